@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and starts it in a window.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$root/build-release}
+
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLATTISPHERE_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+if [ ! -x "$build/bin/lattisphere" ]; then
+  echo "The game itself is not built yet; only the tests run (scripts/test.sh)." >&2
+  exit 1
+fi
+exec "$build/bin/lattisphere"
