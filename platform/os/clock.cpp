@@ -31,6 +31,8 @@ void Sleep(uint32_t milliseconds) {
   }
 }
 
-void SetClockSource(ClockSource* source) { g_clock.store(source, std::memory_order_release); }
+void SetClockSource(ClockSource* source) {
+  g_clock.store(source, std::memory_order_release);
+}
 
 }  // namespace platform

@@ -34,7 +34,9 @@ void Note(DeviceSettings& s, const std::string& text) {
   s.problems += text;
 }
 
-bool Set(const char* value) { return value != nullptr && value[0] != '\0'; }
+bool Set(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ DeviceSettings ParseDeviceSettings(const char* screen, const char* rotation, con
         found = true;
       }
     }
-    if (!found) Note(s, std::string("LATTISPHERE_SCREEN=") + screen + " is not a known screen; using 480x640");
+    if (!found)
+      Note(s, std::string("LATTISPHERE_SCREEN=") + screen + " is not a known screen; using 480x640");
   }
   if (Set(rotation)) {
     std::string r(rotation);

@@ -16,10 +16,10 @@ namespace platform {
 struct DeviceSettings {
   int screenWidth = 480;
   int screenHeight = 640;
-  int rotation = 0;     // degrees, as the display-settings query reports it
-  int windowScale = 0;  // 0: choose the largest that fits the desktop
-  std::string deviceRoot;     // host folder below which "\..." names live
-  std::string registryFolder; // host folder of the registry store
+  int rotation = 0;            // degrees, as the display-settings query reports it
+  int windowScale = 0;         // 0: choose the largest that fits the desktop
+  std::string deviceRoot;      // host folder below which "\..." names live
+  std::string registryFolder;  // host folder of the registry store
   // Settings that were present but not understood, for a warning.
   std::string problems;
 };

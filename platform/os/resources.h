@@ -20,4 +20,11 @@ void RegisterResource(int id, std::string_view type, const uint8_t* data, size_t
 // Finds resource `id` of `type` ("WAVE", "ICON", ...); false when there is none.
 bool FindResource(int id, std::string_view type, ResourceData* out);
 
+// The program's module, whose resources the calls above find. Sounds are
+// loaded "from a module"; the program is the only one there is, and a null
+// module means the program too.
+struct ModuleTag {};
+using ModuleHandle = const ModuleTag*;
+ModuleHandle GetModuleHandle();
+
 }  // namespace platform
