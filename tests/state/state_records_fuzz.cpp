@@ -1,0 +1,74 @@
+// Arbitrary bytes as a stored record: the first byte picks the reader, the
+// rest is the record. A reader either takes a record whole, and then writes it
+// back so that it reads the same again, or refuses it and leaves what it would
+// have changed as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "game/state/options.h"
+#include "tessel/base/archive.h"
+
+namespace {
+
+constexpr size_t kLimit = 512;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+std::vector<uint8_t> Image(GameOptions& o) {
+  alignas(4) uint8_t buffer[kLimit];
+  std::memset(buffer, 0, sizeof buffer);
+  CTsArchive archive;
+  archive.BeginWrite(buffer, sizeof buffer);
+  o.Serialize(archive);
+  return std::vector<uint8_t>(buffer, buffer + archive.GetSize());
+}
+
+void FuzzOptions(const uint8_t* input, size_t size) {
+  GameOptions o;
+  o.screenshotOnHelp = 1;
+  const std::vector<uint8_t> before = Image(o);
+  const uint8_t skipBefore = g_skipSplash;
+
+  CTsArchive archive;
+  archive.BeginRead(input, size);
+  if (!o.Serialize(archive)) {
+    Check(Image(o) == before);
+    Check(g_skipSplash == skipBefore);
+    return;
+  }
+  Check(archive.GetSize() <= size);
+  std::vector<uint8_t> image = Image(o);
+  alignas(4) uint8_t again[kLimit];
+  std::memcpy(again, image.data(), image.size());
+  GameOptions copy;
+  CTsArchive reader;
+  reader.BeginRead(again, image.size());
+  Check(copy.Serialize(reader));
+  Check(reader.GetSize() == image.size());
+  Check(Image(copy) == image);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t reader = data[0];
+  ++data;
+  --size;
+  // The stored state is read from an aligned buffer of its own.
+  if (size > kLimit) size = kLimit;
+  alignas(4) uint8_t buffer[kLimit];
+  if (size > 0) std::memcpy(buffer, data, size);
+  switch (reader % 3) {
+    case 0:
+      FuzzOptions(buffer, size);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
