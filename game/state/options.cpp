@@ -230,7 +230,7 @@ bool GameOptions::Serialize(CTsArchive& archive) {
     archive.WriteInt16(&version);
     Writer writer(archive);
     TransferElements(writer, *this, kVersion);
-    return true;
+    return !archive.HasOverrun();
   }
 
   int16_t version = 0;

@@ -19,7 +19,8 @@ class GameOptions {
 
   GameOptions();
 
-  // Writing stores a version-28 record. Reading takes a record of any version
+  // Writing stores a version-28 record and fails only when the archive has
+  // no room for it. Reading takes a record of any version
   // from 8 to 28; a record of another version, one that runs past the end of
   // the archive or one that holds a value the options cannot take leaves every
   // field, the sound switch and g_skipSplash as they were and returns false.

@@ -524,6 +524,11 @@ TEST_F(OptionsTest, TruncatedRecordChangesNothing) {
   }
   EXPECT_EQ(g_skipSplash, 0);
   EXPECT_EQ(g_muteCalls, 0);
+
+  // Nor does a write claim success when the record did not fit.
+  alignas(4) uint8_t small[40];
+  archive.BeginWrite(small, sizeof small);
+  EXPECT_FALSE(written.Serialize(archive));
 }
 
 // Values the options cannot hold are refused with the whole record.
