@@ -19,11 +19,11 @@ class GameOptions {
 
   GameOptions();
 
-  // Writing stores a version-28 record and fails only when the archive has
-  // no room for it. Reading takes a record of any version
-  // from 8 to 28; a record of another version, one that runs past the end of
-  // the archive or one that holds a value the options cannot take leaves every
-  // field, the sound switch and g_skipSplash as they were and returns false.
+  // Writing stores a version-28 record and fails only when the archive has no
+  // room for it. Reading takes a record of any version from 8 to 28; a record
+  // of another version, one that runs past the end of the archive or one that
+  // holds a value the options cannot take leaves every field, the sound switch
+  // and g_skipSplash as they were and returns false.
   bool Serialize(CTsArchive& archive);
 
   // Byte fields are flags, 0 or 1.
