@@ -1,0 +1,69 @@
+#include "platform/kit/headless.h"
+
+#include <algorithm>
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::CreateWindow(std::u16string_view title, int width, int height) {
+  if (CreateFails || width <= 0 || height <= 0) return false;
+  std::unique_ptr<Surface> screen(HalCreateSurface(width, height));
+  if (!screen) return false;
+  screen_ = std::move(screen);
+  title_ = title;
+  width_ = width;
+  height_ = height;
+  hasWindow_ = true;
+  presents_ = 0;
+  return true;
+}
+
+void HeadlessBackend::DestroyWindow() {
+  hasWindow_ = false;
+  queue_.clear();
+}
+
+bool HeadlessBackend::PeekMessage(Message* out) {
+  if (TakeQuit()) {
+    *out = Message{MessageType::kQuit};
+    return true;
+  }
+  if (queue_.empty()) return false;
+  *out = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+void HeadlessBackend::PostMessage(const Message& message) {
+  queue_.push_back(message);
+}
+
+bool HeadlessBackend::Present(const Surface& backBuffer, const Rect& rect, int orientation) {
+  if (!hasWindow_ || !screen_) return false;
+  ++presents_;
+  lastRect_ = rect;
+  if (orientation % 4 == 0) {
+    const Rect r = Intersect(Intersect(rect, backBuffer.Bounds()), screen_->Bounds());
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy_n(backBuffer.Row(y) + r.left, r.Width(), screen_->Row(y) + r.left);
+    return true;
+  }
+  // Every screen pixel whose back-buffer source lies inside the rectangle.
+  for (int y = 0; y < height_; ++y) {
+    uint16_t* dst = screen_->Row(y);
+    for (int x = 0; x < width_; ++x) {
+      const Point p = TurnPoint(Point{x, y}, orientation, width_, height_);
+      if (PtInRect(&rect, p) && p.x < backBuffer.width && p.y < backBuffer.height)
+        dst[x] = backBuffer.Row(p.y)[p.x];
+    }
+  }
+  return true;
+}
+
+void HeadlessBackend::ShowWindow(int command) {
+  showCommand_ = command;
+}
+
+}  // namespace platform
