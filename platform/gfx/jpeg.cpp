@@ -1,10 +1,12 @@
 // JPEG through libjpeg-turbo, with errors turned into a clean failure.
-#include <jpeglib.h>
-
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+// After <cstdio>: the library's header uses size_t and FILE.
+#include <jpeglib.h>
 
 #include "platform/gfx/image.h"
 
