@@ -1,0 +1,98 @@
+// Step records of the logical solver and their pool of 400.
+//
+// The pool is one chain linked both ways: the records in use, oldest to
+// newest, then the free ones. At most 399 are in use; beyond that a step is
+// written into an unlinked scratch record that is never released, so its
+// deduction is still applied but can be neither traced nor shown. The used
+// list is read newest first through `next`.
+//
+// Like the rest of the solver's working state the pool is a single static
+// instance: only one solve runs at a time.
+#pragma once
+
+#include <cstdint>
+
+enum SolverStepType : int32_t {
+  kStepPlacement = 1,
+  kStepSingle = 2,
+  kStepElimination = 3,
+  kStepReduction = 4,
+  kStepProjection = 5,
+  kStepNRule = 6,
+  kStepXWing = 7,
+  kStepSwordfish = 8,
+  kStepJellyfish = 9,
+  kStepXYWing = 10,
+  kStepColours = 13,
+  kStepGLSingle = 14,
+  kStepGLDirect = 15,
+  kStepGLIndirect = 16,
+};
+
+// Unit kinds of unitKind.
+inline constexpr int32_t kUnitRow = 1;
+inline constexpr int32_t kUnitColumn = 2;
+inline constexpr int32_t kUnitBox = 3;
+
+struct SolverStep {
+  int32_t type;
+  uint8_t sub;       // placements: 1 hidden single, 0 naked; other types: set by the trace
+  int32_t unitKind;  // 1 row, 2 column, 3 box
+  uint16_t mask;     // position mask within the unit, meaning per type
+  uint16_t unitIndex;
+  uint16_t extra[6];  // technique-specific values
+  uint16_t digit;     // digit index 0-8, or a digit mask for NRULE and the Greater/Less types
+  int32_t variant;
+  uint16_t colourMap[81];  // colouring only; not cleared by allocation
+  uint16_t fishMask;
+  // The cells at which this step removed a candidate, three ways:
+  uint16_t byRow[9];     // bit c of byRow[r]: cell (c, r)
+  uint16_t byColumn[9];  // bit r of byColumn[c]
+  uint16_t byBox[9];     // bit = position in the box
+  SolverStep* forward;   // towards newer and free records
+  SolverStep* next;      // the next older record
+  uint8_t needed;
+  uint8_t visited;
+  uint8_t masksClear;
+
+  // Records that the step removed a candidate at (column, row).
+  static void MarkCell(SolverStep* record, int column, int row);
+
+  bool RemovedAt(int column, int row) const { return (byRow[row] >> column) & 1; }
+  bool TouchedRow(int row) const { return byRow[row] != 0; }
+  bool TouchedColumn(int column) const { return byColumn[column] != 0; }
+  bool TouchedBox(int box) const { return byBox[box] != 0; }
+};
+
+inline constexpr int kSolverStepPoolSize = 400;
+
+extern SolverStep g_solverSteps[kSolverStepPoolSize];
+
+struct SolverStepPool {
+  SolverStep* head;       // oldest record of the chain
+  SolverStep* newest;     // newest used record, null when none is in use
+  SolverStep* firstFree;  // first free record
+  int count;              // records in use
+  SolverStep* lastPlacement;
+  SolverStep scratch;
+};
+
+extern SolverStepPool g_solverStepPool;
+
+// Links every record free in index order (the game calls it once at
+// start-up; the solver also links the pool on first use).
+void SolverStepPoolInit();
+// Returns the newest used record, or the scratch record when 399 are in
+// use. The record's type and fields are zeroed, its cell masks clear.
+SolverStep* SolverStepAllocate();
+// Releases the record a technique has just allocated (the newest); the
+// scratch record is never released.
+void SolverStepReleaseNewest(SolverStep* record);
+// Takes any used record out of the used list.
+void SolverStepRelease(SolverStep* record);
+// All used records become free, in chain order; no last placement.
+void SolverStepPoolReset();
+// True when the record is the unlinked scratch record.
+inline bool IsScratchStep(const SolverStep* record) {
+  return record == &g_solverStepPool.scratch;
+}
