@@ -9,6 +9,8 @@
 
 #include "game/state/options.h"
 #include "tessel/base/archive.h"
+#include "tessel/base/state_holder.h"
+#include "tessel/base/stopwatch.h"
 
 namespace {
 
@@ -52,6 +54,41 @@ void FuzzOptions(const uint8_t* input, size_t size) {
   Check(Image(copy) == image);
 }
 
+void FuzzStopwatch(const uint8_t* input, size_t size) {
+  CTsStopwatch watch;
+  watch.m_elapsed = 12345;
+  watch.m_running = true;
+  watch.m_resume = false;
+
+  CTsArchive archive;
+  archive.BeginRead(input, size);
+  if (!watch.Serialize(archive)) {
+    Check(watch.m_elapsed == 12345 && watch.m_running && !watch.m_resume);
+    return;
+  }
+  Check(archive.GetSize() <= size);
+  // A restored stopwatch stands still until the splash screen lets it go on.
+  alignas(4) uint8_t buffer[16];
+  CTsArchive writer;
+  writer.BeginWrite(buffer, sizeof buffer);
+  Check(watch.Serialize(writer));
+  CTsStopwatch copy;
+  CTsArchive reader;
+  reader.BeginRead(buffer, writer.GetSize());
+  Check(copy.Serialize(reader));
+  Check(copy.m_elapsed == watch.m_elapsed && !copy.m_running && copy.m_resume == watch.m_running);
+}
+
+void FuzzStateHolder(const uint8_t* input, size_t size) {
+  CTsStateHolder holder;
+  CTsState state;
+  holder.SetState(&state, 0);
+  CTsArchive archive;
+  archive.BeginRead(input, size);
+  Check(holder.Serialize(archive) == (size >= 2));
+  Check(holder.GetState() == &state);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,7 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       FuzzOptions(buffer, size);
       break;
+    case 1:
+      FuzzStopwatch(buffer, size);
+      break;
     default:
+      FuzzStateHolder(buffer, size);
       break;
   }
   return 0;
