@@ -69,7 +69,7 @@ std::vector<int16_t> Sine(int rate, int channels, int frames, double hz, double 
   for (int i = 0; i < frames; ++i) {
     const double v = amplitude * std::sin(2 * M_PI * hz * i / rate);
     out.push_back(static_cast<int16_t>(std::lround(v)));
-    if (channels == 2) out.push_back(static_cast<int16_t>(std::lround(v / 2)));
+    for (int c = 1; c < channels; ++c) out.push_back(static_cast<int16_t>(std::lround(v / (c + 1))));
   }
   return out;
 }

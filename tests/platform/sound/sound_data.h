@@ -21,7 +21,7 @@ struct WavSpec {
 std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples);
 
 // `frames` frames of a sine of `hz` at `rate`, `channels` interleaved
-// (the right channel at half the left's amplitude), Vorbis quality `quality`.
+// (channel c at 1 / (c + 1) of the first's amplitude), Vorbis quality `quality`.
 std::vector<uint8_t> MakeOgg(int rate, int channels, int frames, double hz, float quality = 0.1f);
 
 std::vector<int16_t> Sine(int rate, int channels, int frames, double hz, double amplitude);
