@@ -17,8 +17,14 @@ void RemoveLinkTo(CTsPtrArray& links, const CTsObject* target) {
 
 // Constant-initialised, so that static constructors in other files may
 // already create events and handlers.
-constinit CTsPtrArray g_eventRegistry{TsNoStorage{}};
+// The handler registry is destroyed first, then the event registry.
+constinit CTsEventRegistry g_eventRegistry;
 constinit CTsHandlerRegistry g_handlerRegistry;
+
+CTsEventRegistry::~CTsEventRegistry() {
+  s_registriesAlive = false;
+  Destroy();
+}
 
 CTsHandlerRegistry::~CTsHandlerRegistry() {
   s_registriesAlive = false;

@@ -90,7 +90,13 @@ class CTsEventOwner : public CTsObject {
 };
 
 // Every event in creation order; owns them.
-extern CTsPtrArray g_eventRegistry;
+class CTsEventRegistry : public CTsPtrArray {
+ public:
+  constexpr CTsEventRegistry() : CTsPtrArray(TsNoStorage{}) {}
+  ~CTsEventRegistry() override;
+};
+
+extern CTsEventRegistry g_eventRegistry;
 
 class CTsHandlerRegistry {
  public:
