@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/os/clock.h"
 #include "platform/os/display_settings.h"
 #include "platform/os/local_time.h"
 #include "platform/os/power.h"
@@ -125,6 +126,19 @@ TEST(LocalTimeTest, FieldsAreInRangeAndTestsCanFixThem) {
   EXPECT_EQ(t.wHour, 9);
   EXPECT_EQ(t.wSecond, 7);
   SetLocalTimeForTesting(nullptr);
+}
+
+TEST(ClockTest, AVirtualClockMovesOnlyBySleepingAndWrapsAt32Bits) {
+  VirtualClock clock(0xFFFFFFF0u);
+  SetClockSource(&clock);
+  EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);
+  Sleep(0x20);
+  EXPECT_EQ(GetTickCount(), 0x10u);
+  EXPECT_EQ(GetTickCount() - 0xFFFFFFF0u, 0x20u);  // elapsed time survives the wrap
+  SetClockSource(nullptr);
+  const uint32_t before = GetTickCount();
+  Sleep(20);
+  EXPECT_GE(GetTickCount() - before, 20u);
 }
 
 TEST(ResourcesTest, FoundByIdAndType) {
