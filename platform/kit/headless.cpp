@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/instance.h"
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -9,9 +11,8 @@ HeadlessBackend::~HeadlessBackend() = default;
 
 bool HeadlessBackend::CreateWindow(std::u16string_view title, int width, int height) {
   if (CreateFails || width <= 0 || height <= 0) return false;
-  std::unique_ptr<Surface> screen(HalCreateSurface(width, height));
-  if (!screen) return false;
-  screen_ = std::move(screen);
+  // The screen's memory comes with the first present.
+  screen_.reset();
   title_ = title;
   width_ = width;
   height_ = height;
@@ -30,6 +31,7 @@ bool HeadlessBackend::PeekMessage(Message* out) {
     *out = Message{MessageType::kQuit};
     return true;
   }
+  if (hasWindow_ && TakeRaiseRequest()) BringToFront();
   if (queue_.empty()) return false;
   *out = queue_.front();
   queue_.pop_front();
@@ -41,7 +43,9 @@ void HeadlessBackend::PostMessage(const Message& message) {
 }
 
 bool HeadlessBackend::Present(const Surface& backBuffer, const Rect& rect, int orientation) {
-  if (!hasWindow_ || !screen_) return false;
+  if (!hasWindow_) return false;
+  if (!screen_) screen_.reset(HalCreateSurface(width_, height_));
+  if (!screen_) return false;
   ++presents_;
   lastRect_ = rect;
   if (orientation % 4 == 0) {

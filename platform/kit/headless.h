@@ -1,5 +1,6 @@
 // The headless backend: a window that exists only in memory. Input comes
 // from a scripted queue, presents are counted and the last screen is kept.
+// Like the real window it answers requests to raise itself (counted).
 #pragma once
 
 #include <deque>

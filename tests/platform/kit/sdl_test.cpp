@@ -1,0 +1,105 @@
+// The SDL backend on SDL's dummy video driver (the test environment's).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/kit/game.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/sdl_backend.h"
+#include "platform/os/device.h"
+
+namespace platform {
+namespace {
+
+class StylusGame : public Game {
+ public:
+  StylusGame() {
+    m_width = 240;
+    m_height = 320;
+  }
+  std::vector<std::string> events;
+  void Frame() override {
+    GetDisplay()->SetRenderTarget(nullptr);
+    GetDisplay()->FillRect(Rect{0, 0, 240, 320}, 0x001F);
+    presented = GetHalDisplay()->Present();
+  }
+  void KeyDown(int key) override { events.push_back("down " + std::to_string(key)); }
+  void StylusDown(Point p) override {
+    events.push_back("stylus down " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  void StylusUp(Point p) override {
+    events.push_back("stylus up " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  void End() override { events.push_back("end"); }
+  bool presented = false;
+};
+
+class SdlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = Device();
+    DeviceSettings d = saved;
+    d.windowScale = 2;
+    SetDeviceForTesting(d);
+    SetBackend(&backend);
+  }
+  void TearDown() override {
+    SetBackend(nullptr);
+    SetDeviceForTesting(saved);
+  }
+  DeviceSettings saved;
+  SdlBackend backend;
+};
+
+TEST_F(SdlTest, WindowPresentsAndDeliversScaledInput) {
+  StylusGame game;
+  std::u16string error;
+  ASSERT_TRUE(game.Init(&error)) << std::string(error.begin(), error.end()) << " " << SDL_GetError();
+  EXPECT_EQ(backend.Scale(), 2);
+  game.RunOnce();
+  EXPECT_TRUE(game.presented);
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = backend.WindowId();
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 21;
+  e.button.y = 41;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_SEMICOLON;
+  SDL_PushEvent(&k);
+  k.key.repeat = 1;
+  SDL_PushEvent(&k);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  int result = Game::kRunning;
+  for (int i = 0; i < 100 && result == Game::kRunning; ++i) result = game.RunOnce();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(game.events,
+            (std::vector<std::string>{"stylus down 10,20", "stylus up 10,20", "down 186", "end"}));
+  EXPECT_FALSE(backend.HasWindow());
+}
+
+TEST(SdlKeysTest, KeyboardMapsToVirtualKeys) {
+  const std::pair<int, int> cases[] = {
+      {SDLK_a, 'A'},       {SDLK_z, 'Z'},           {SDLK_0, '0'},         {SDLK_9, '9'},
+      {SDLK_F1, VK_F1},    {SDLK_F9, VK_F9},        {SDLK_F10, 0},         {SDLK_RETURN, 13},
+      {SDLK_KP_ENTER, 13}, {SDLK_BACKSPACE, 8},     {SDLK_DELETE, 46},     {SDLK_LSHIFT, 16},
+      {SDLK_RCTRL, 17},    {SDLK_SPACE, 32},        {SDLK_LEFT, 37},       {SDLK_UP, 38},
+      {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},         {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},
+      {SDLK_COMMA, 188},   {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},
+      {SDLK_QUOTE, 192},   {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220}, {SDLK_RIGHTBRACKET, 221},
+      {SDLK_HASH, 222},    {SDLK_BACKQUOTE, 223},   {SDLK_ESCAPE, 0},
+  };
+  for (const auto& [sdl, vk] : cases) EXPECT_EQ(VirtualKeyFromSdl(sdl), vk) << sdl;
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,284 @@
+// The SDL backend on a real X server: Xvfb is started by the test, the
+// presented pattern is read back with xwd and a click is sent with xdotool.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kit/game.h"
+#include "platform/kit/sdl_backend.h"
+#include "platform/os/device.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = dir + "/" + name;
+    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Runs a command with a time limit and returns what it printed.
+bool RunCommand(const std::string& command, std::string* out) {
+  std::FILE* p = ::popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
+  if (!p) return false;
+  char buffer[65536];
+  size_t n;
+  out->clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out->append(buffer, n);
+  return ::pclose(p) == 0;
+}
+
+// An X server of our own on a free display number, stopped with the test.
+class Xvfb {
+ public:
+  bool Start(const std::string& program) {
+    for (int n = 73; n < 200; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+      display_ = ":" + std::to_string(n);
+      std::vector<std::string> args{program, display_, "-screen", "0", "800x800x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (rc != 0) return false;
+      const auto deadline = Clock::now() + std::chrono::seconds(10);
+      while (Clock::now() < deadline) {
+        if (::access(socket.c_str(), F_OK) == 0) return true;
+        int status;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = -1;
+          break;  // lost a race for this number: try the next
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      Stop();
+    }
+    return false;
+  }
+  void Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status;
+      const auto deadline = Clock::now() + std::chrono::seconds(5);
+      while (::waitpid(pid_, &status, WNOHANG) == 0 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+    }
+    pid_ = -1;
+  }
+  ~Xvfb() { Stop(); }
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel), as 0xRRGGBB.
+struct XwdImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+bool ParseXwd(const std::string& data, XwdImage* out) {
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > data.size()) return 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  if (data.size() < 100) return false;
+  const uint32_t headerSize = u32(0), version = u32(4), format = u32(8);
+  const uint32_t width = u32(16), height = u32(20), byteOrder = u32(28), bpp = u32(44),
+                 bytesPerLine = u32(48);
+  const uint32_t redMask = u32(56), greenMask = u32(60), blueMask = u32(64), ncolours = u32(76);
+  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) || width == 0 || height == 0 || width > 8192 ||
+      height > 8192)
+    return false;
+  const size_t start = size_t(headerSize) + size_t(ncolours) * 12;
+  if (start + size_t(bytesPerLine) * height > data.size() || bytesPerLine < width * (bpp / 8)) return false;
+  auto channel = [](uint32_t pixel, uint32_t mask) -> uint32_t {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    return ((pixel & mask) >> shift) & 0xFF;
+  };
+  out->width = int(width);
+  out->height = int(height);
+  out->pixels.resize(size_t(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const auto* p =
+          reinterpret_cast<const uint8_t*>(data.data() + start + size_t(y) * bytesPerLine + x * (bpp / 8));
+      uint32_t v = 0;
+      const int n = int(bpp / 8);
+      for (int i = 0; i < n; ++i)
+        v |= byteOrder == 0 ? uint32_t(p[i]) << (8 * i) : uint32_t(p[i]) << (8 * (n - 1 - i));
+      out->pixels[size_t(y) * width + x] =
+          (channel(v, redMask) << 16) | (channel(v, greenMask) << 8) | channel(v, blueMask);
+    }
+  }
+  return true;
+}
+
+uint16_t To565(uint32_t rgb) {
+  return PackRGB565(rgb >> 16, rgb >> 8, rgb);
+}
+
+// The pattern: colour bars across, a grey ramp down, a marker pixel.
+uint16_t Pattern(int x, int y) {
+  static constexpr uint16_t kBars[6] = {0xF800, 0x07E0, 0x001F, 0xFFE0, 0xF81F, 0x07FF};
+  if (y < 40) return kBars[(x * 6) / 120];
+  const int v = (y * 31) / 80;
+  return uint16_t((v << 11) | ((2 * v) << 5) | v);
+}
+
+class PatternGame : public Game {
+ public:
+  PatternGame() {
+    m_width = 120;
+    m_height = 80;
+    m_title = u"Kit Xvfb Test";
+  }
+  std::vector<std::string> stylus;
+  void Frame() override {
+    GameDisplay* d = GetDisplay();
+    d->SetRenderTarget(nullptr);
+    Surface* bb = d->GetRenderTarget();
+    for (int y = 0; y < bb->height; ++y)
+      for (int x = 0; x < bb->width; ++x) bb->Row(y)[x] = Pattern(x, y);
+    presented = GetHalDisplay()->Present();
+    ++frames;
+  }
+  void StylusDown(Point p) override {
+    stylus.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  void StylusUp(Point p) override {
+    stylus.push_back("up " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  int frames = 0;
+  bool presented = false;
+};
+
+TEST(XvfbTest, WindowShowsThePatternAndTakesAClick) {
+  const std::string xvfb = FindProgram("Xvfb"), xwd = FindProgram("xwd"), xdotool = FindProgram("xdotool");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  ASSERT_FALSE(xwd.empty()) << "xwd is missing (x11-apps)";
+  ASSERT_FALSE(xdotool.empty()) << "xdotool is missing";
+  Xvfb server;
+  ASSERT_TRUE(server.Start(xvfb)) << "Xvfb did not start";
+  ::setenv("DISPLAY", server.Display().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  const DeviceSettings saved = Device();
+  DeviceSettings d = saved;
+  d.windowScale = 2;
+  SetDeviceForTesting(d);
+  SdlBackend backend;
+  SetBackend(&backend);
+  struct Restore {
+    DeviceSettings s;
+    ~Restore() {
+      SetBackend(nullptr);
+      SetDeviceForTesting(s);
+    }
+  } restore{saved};
+
+  PatternGame game;
+  ASSERT_TRUE(game.Init());
+  for (int i = 0; i < 5; ++i) game.RunOnce();
+
+  // The window, by its title.
+  std::string id;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < deadline) {
+    game.RunOnce();
+    if (RunCommand(xdotool + " search --name 'Kit Xvfb Test'", &id) && !id.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(id.empty()) << "the window never appeared";
+  id = id.substr(0, id.find('\n'));
+
+  // Read it back until the server shows the whole pattern (the first
+  // presents may come before the window is mapped).
+  XwdImage image;
+  int mismatches = -1;
+  std::string firstDifference;
+  const auto readDeadline = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < readDeadline) {
+    game.RunOnce();
+    std::string dump;
+    if (RunCommand(xwd + " -silent -id " + id, &dump) && ParseXwd(dump, &image) && image.width == 240 &&
+        image.height == 160) {
+      mismatches = 0;
+      for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+          const uint32_t got = image.pixels[size_t(y) * image.width + x];
+          if (To565(got) != Pattern(x / 2, y / 2) && mismatches++ == 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, "first difference at %d,%d: 0x%06X for 0x%04X", x, y, got,
+                          Pattern(x / 2, y / 2));
+            firstDifference = text;
+          }
+        }
+      }
+      if (mismatches == 0) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GT(game.frames, 0);
+  EXPECT_TRUE(game.presented);
+  EXPECT_EQ(image.width, 240);
+  EXPECT_EQ(image.height, 160);
+  EXPECT_EQ(mismatches, 0) << "pixels that differ from the presented pattern; " << firstDifference;
+
+  // A click at window pixel (101, 61) is screen pixel (50, 30).
+  std::string ignored;
+  ASSERT_TRUE(RunCommand(xdotool + " mousemove --window " + id + " 101 61 click 1", &ignored));
+  const auto clickDeadline = Clock::now() + std::chrono::seconds(10);
+  while (game.stylus.size() < 2 && Clock::now() < clickDeadline) {
+    game.RunOnce();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(game.stylus, (std::vector<std::string>{"down 50,30", "up 50,30"}));
+  game.DeleteDisplay();
+  game.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace platform
