@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -65,13 +66,19 @@ class ClockOutput : public SoundOutput {
       mixer_->Skip(frames);
       return;
     }
-    std::vector<int16_t> block(frames * static_cast<size_t>(channels_));
-    mixer_->Mix(block.data(), frames);
-    std::lock_guard<std::mutex> lock(r.mutex);
+    // Renders no more than the capture can keep; the rest only moves time on.
     const size_t limit = static_cast<size_t>(rate_) * static_cast<size_t>(channels_) * 60;
-    const size_t room = limit > r.captured.size() ? limit - r.captured.size() : 0;
-    r.captured.insert(r.captured.end(), block.begin(),
-                      block.begin() + static_cast<long>(std::min(room, block.size())));
+    size_t room;
+    {
+      std::lock_guard<std::mutex> lock(r.mutex);
+      room = limit > r.captured.size() ? (limit - r.captured.size()) / static_cast<size_t>(channels_) : 0;
+    }
+    const size_t rendered = std::min(room, frames);
+    std::vector<int16_t> block(rendered * static_cast<size_t>(channels_));
+    if (rendered > 0) mixer_->Mix(block.data(), rendered);
+    if (frames > rendered) mixer_->Skip(frames - rendered);
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.captured.insert(r.captured.end(), block.begin(), block.end());
   }
   const char* Name() const override { return recording_ ? "recording" : "null"; }
 

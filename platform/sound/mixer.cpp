@@ -160,6 +160,9 @@ void Mixer::Advance(Channel& c, uint64_t frames) {
 
 void Mixer::Skip(size_t frames) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // More than a day at once ends every sound that does not loop anyway, and
+  // keeps the position arithmetic inside 64 bits.
+  frames = std::min<size_t>(frames, size_t{1} << 32);
   for (Channel& c : sounds_)
     if (c.active && !soundsPaused_) Advance(c, frames);
   for (Channel& c : musics_)

@@ -145,6 +145,21 @@ TEST_F(RecordingSpeakerTest, ASoundDestroyedWhilePlayingFinishesSafely) {
   EXPECT_EQ(TakeCapturedSound().size(), 2u * 2205);
 }
 
+TEST_F(RecordingSpeakerTest, CaptureKeepsAMinuteHoweverFarTheClockJumps) {
+  hssSound s;
+  ASSERT_EQ(s.load(TenthWav().data(), TenthWav().size()), kHssOk);
+  s.loop(true);
+  hssSpeaker speaker;
+  ASSERT_EQ(speaker.open(8000, 16, false, 1, 16), kHssOk);
+  speaker.playSound(&s);
+  SetSoundCapture(true);
+  clock_.Advance(2 * 3600 * 1000);
+  EXPECT_EQ(speaker.playingChannelSounds(), 1);
+  EXPECT_EQ(TakeCapturedSound().size(), 8000u * 60);
+  clock_.Advance(0xFFFFFFFFu);
+  EXPECT_EQ(speaker.playingChannelSounds(), 1);
+}
+
 TEST(SdlSpeakerTest, OpensOnTheDummyDriverAndPlaysThrough) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   SetSoundBackend(SoundBackendKind::Sdl);
