@@ -52,7 +52,7 @@ constexpr FontChoice kFonts[] = {
      0x141820, 0x9696F0, false},
     {"Skin_FONT_STRIP.bmp", "pkgst", kDejaVuSansBold, StripKind::kKeyed, CharSet::kDigitBar, 12, 10.5,
      0x1E2630, 0xE4E9EF, true},
-    {"Skin_FONT_BLUNT_FAC.bmp", "pkgst", kDejaVuSansBold, StripKind::kGlyph, CharSet::kBigDigits, 22, 21.0, 0,
+    {"Skin_FONT_BLUNT_FAC.bmp", "pkgst", kDejaVuSansBold, StripKind::kGlyph, CharSet::kBigDigits, 20, 18.0, 0,
      0, true},
     {"Skin_FONT_SCRATCH_FAC.bmp", "pkgst", kDejaVuSans, StripKind::kGlyph, CharSet::kPencil, 9, 9.0, 0, 0,
      true},

@@ -460,12 +460,10 @@ TEST(AssetPackages, EveryEntryHasItsVariantsAndDecodes) {
         EXPECT_FALSE(variants[0].hi) << name;
       }
     }
-    EXPECT_EQ(entries.size(), [&] {
-      size_t n = 0;
-      for (const std::string& name : names)
-        n += (name == "Skin_LOGO_fire.jpg" || name == "Skin_PLATE.bmp") ? 7 : 2;
-      return n;
-    }());
+    size_t total = 0;
+    for (const std::string& name : names)
+      total += (name == "Skin_LOGO_fire.jpg" || name == "Skin_PLATE.bmp") ? 7 : 2;
+    EXPECT_EQ(entries.size(), total) << "the package holds entries no screen asks for";
   }
 }
 

@@ -480,7 +480,8 @@ Picture ButtonStrip(int s, int count, const std::function<void(cairo_t*, int, do
 }
 
 void CommandFace(cairo_t* cr, double x, uint32_t tint, bool pressed, const char* label) {
-  uint32_t top = pressed ? Tinted(kFacePressedTop, tint, 0.3) : Tinted(kFaceTop, tint, 0.25);
+  // Pressed: sunk in, darker at the top, in the accent's blue.
+  uint32_t top = pressed ? Mix(kFacePressedTop, kAccent, 0.35) : Tinted(kFaceTop, tint, 0.25);
   uint32_t bottom = pressed ? Tinted(kFacePressedBottom, tint, 0.3) : Tinted(kFaceBottom, tint, 0.6);
   Face3D(cr, x + 1, 0.5, 38, 14, 3.5, top, bottom, pressed ? 0x3C4858 : kFaceBorder);
   if (label && *label) {

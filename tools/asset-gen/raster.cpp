@@ -1,11 +1,13 @@
 #include "tools/asset-gen/raster.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
+
+// jpeglib needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace assetgen {
 

@@ -1,7 +1,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "tools/asset-gen/bmp_read.h"
 #include "tools/asset-gen/glyphs.h"
 #include "tools/asset-gen/raster.h"
+
+// jpeglib needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace {
 
@@ -152,6 +157,267 @@ Picture ShowAlpha(const Picture& colour, const Picture& alpha, int s, uint32_t g
   return out;
 }
 
+bool ReadJpegFile(const std::string& path, Picture* out) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, f);
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  *out = Picture(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+  std::vector<JSAMPLE> row(static_cast<size_t>(out->width) * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    for (int x = 0; x < out->width; ++x)
+      out->at(x, y) = row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2];
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  std::fclose(f);
+  return true;
+}
+
+bool SavePng(const Picture& p, const std::string& path) {
+  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, p.width, p.height);
+  unsigned char* data = cairo_image_surface_get_data(png);
+  int stride = cairo_image_surface_get_stride(png);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) *reinterpret_cast<uint32_t*>(data + y * stride + 4 * x) = p.at(x, y);
+  cairo_surface_mark_dirty(png);
+  bool ok = cairo_surface_write_to_png(png, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(png);
+  return ok;
+}
+
+// --- a play screen put together from the pictures, as the game lays it out --
+
+void Fill(Picture* t, int l, int tp, int r, int b, uint32_t colour, int alpha = 255) {
+  for (int y = std::max(0, tp); y < std::min(t->height, b); ++y)
+    for (int x = std::max(0, l); x < std::min(t->width, r); ++x)
+      t->at(x, y) = alpha >= 252 ? colour : Mix(t->at(x, y), colour, (alpha + 1) / 256.0);
+}
+
+// Blits a source rectangle; keyed sources skip magenta; an alpha picture
+// gives each pixel's opacity by the mask rule.
+void Blit(Picture* t, const Picture& src, int sl, int st, int sr, int sb, int x, int y, int alpha, bool keyed,
+          const Picture* mask = nullptr, int clipTop = 0, int clipBottom = 1 << 20) {
+  for (int sy = st; sy < sb; ++sy) {
+    for (int sx = sl; sx < sr; ++sx) {
+      int tx = x + sx - sl, ty = y + sy - st;
+      if (tx < 0 || ty < std::max(0, clipTop) || tx >= t->width || ty >= std::min(t->height, clipBottom))
+        continue;
+      if (sx < 0 || sy < 0 || sx >= src.width || sy >= src.height) continue;
+      uint32_t v = src.at(sx, sy);
+      if (keyed && ToRgb565(v) == 0xF81F) continue;
+      int a = alpha;
+      if (mask) {
+        int g = (ToRgb565(mask->at(sx, sy)) >> 5) & 63, m = (g << 2) | (g >> 4);
+        a = ((m + 1) * (alpha + 1) >> 8) - 1;
+      }
+      if (a <= 0) continue;
+      t->at(tx, ty) = a >= 252 ? v : Mix(t->at(tx, ty), v, (a + 1) / 256.0);
+    }
+  }
+}
+
+int TextWidth(const Font& f, const std::u32string& text) {
+  int w = 0;
+  for (char32_t c : text) {
+    size_t idx = f.set.find(c);
+    if (idx == std::u32string::npos) idx = 10;
+    if (idx < f.rects.size()) w += f.rects[idx].right - f.rects[idx].left;
+  }
+  return w;
+}
+
+// The text painter: centred both ways in the box.
+void Painter(Picture* t, const Font& f, const char* text, int l, int tp, int r, int b, uint32_t colour,
+             bool centreH = true) {
+  std::u32string s = Utf32(text);
+  int w = TextWidth(f, s), h = f.strip.height;
+  int x = centreH ? l + (r - l) / 2 - w / 2 : l, y = tp + (b - tp) / 2 - h / 2;
+  DrawText(t, f, s, x, y, colour);
+}
+
+struct Pictures {
+  std::map<std::string, Picture> p;
+  const Picture& operator[](const std::string& name) const { return p.at(name); }
+};
+
+Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts) {
+  const std::string dir = in + (s == 2 ? "/high/" : "/normal/");
+  Pictures pics;
+  for (const char* name :
+       {"Skin_TILES.bmp", "Skin_BACKGROUND_SELECT.bmp", "Skin_MENUBUTTONS.bmp", "Skin_STATEBUTTONS.bmp",
+        "Skin_SCRATCHTILES.bmp", "Skin_SCRATCHTILES2.bmp", "Skin_TASKBUTTONS.bmp", "Skin_SCRATCHSHADOWR.bmp",
+        "Skin_SCRATCHSHADOWR_A.bmp", "Skin_SCRATCHSHADOWB.bmp", "Skin_SCRATCHSHADOWB_A.bmp"}) {
+    ReadBmpFile(dir + name, &pics.p[name]);
+  }
+  Picture plate;
+  ReadBmpFile(in + (s == 2 ? "/screen-480x640/" : "/screen-240x320/") + "Skin_PLATE.bmp", &plate);
+  const Font& regular = fonts[0];
+  const Font& white = fonts[4];
+  const Font& strip = fonts[6];
+  const Font& blunt = fonts[7];
+  const Font& pencil = fonts[8];
+  const int W = 240 * s, H = 320 * s, P = 18 * s, cell = 26 * s, line = 3 * s;
+  Picture t(W, H, 0x000000);
+  // Top bar: the plate's top rows; help and options; battery and clock;
+  // minimise and close.
+  Blit(&t, plate, 0, 0, W, P, 0, 0, 255, true);
+  const Picture& task = pics["Skin_TASKBUTTONS.bmp"];
+  auto taskCell = [&](int c, int x) { Blit(&t, task, c * P, 0, (c + 1) * P, P, x, 0, 255, true); };
+  taskCell(6, 0);
+  taskCell(4, P);
+  taskCell(2, W - 2 * P);
+  taskCell(0, W - P);
+  int bx0 = W / 3 - 30 * s;
+  Painter(&t, white, "\u00ac87%", bx0, 0, bx0 + 60 * s, 15 * s, 0, false);
+  int cx0 = 2 * W / 3 - 49 * s / 2;
+  Painter(&t, white, "12:34:56", cx0, 0, cx0 + 49 * s, 15 * s, 0, false);
+  // The board.
+  const int X = 0, Y = P, BW = 9 * cell + 2 * line + 1, BH = 9 * cell + 2 * line;
+  const Picture& boxes = pics["Skin_BACKGROUND_SELECT.bmp"];
+  for (int b = 0; b < 9; ++b) {
+    int ox = X + (b % 3) * (3 * cell + line), oy = Y + (b / 3) * (3 * cell + line);
+    Blit(&t, boxes, 0, 0, 78 * s, 78 * s, ox, oy, 255, false);
+  }
+  const uint32_t lineColour = 0x646464;
+  Fill(&t, X + 3 * cell, Y, X + 3 * cell + line, Y + BH, lineColour);
+  Fill(&t, X + 6 * cell + line, Y, X + 2 * (3 * cell + line), Y + BH, lineColour);
+  Fill(&t, X, Y + 3 * cell, X + BW, Y + 3 * cell + line, lineColour);
+  Fill(&t, X, Y + 6 * cell + line, X + BW, Y + 2 * (3 * cell + line), lineColour);
+  Fill(&t, X, Y, X + BW, Y + 1, lineColour);
+  Fill(&t, X, Y + BH - 1, X + BW, Y + BH, lineColour);
+  Fill(&t, X, Y, X + 1, Y + BH, lineColour);
+  Fill(&t, X + BW - 1, Y, X + BW, Y + BH, lineColour);
+  static const char* kBoard[9] = {"53..7....", "6..195...", ".98....6.", "8...6...3", "4..8.3..1",
+                                  "7...2...6", ".6....28.", "...419..5", "....8..79"};
+  static const char* kEntered[9] = {"..4.....2", ".7.......", "1........", ".5.......", "...",
+                                    "",          "",          "",          ""};
+  const Picture& tiles = pics["Skin_TILES.bmp"];
+  for (int r = 0; r < 9; ++r) {
+    for (int c = 0; c < 9; ++c) {
+      int l = X + c * cell + (c / 3) * line, tp = Y + r * cell + (r / 3) * line;
+      // A Scramble game: the empty cells of the lower boxes show their tier.
+      int tier = 0;
+      if (r >= 6 && kBoard[r][c] == '.') tier = 2 + (c + r) % 9;
+      if (r == 7 && c == 0) tier = 1;
+      Blit(&t, tiles, tier * cell, 0, (tier + 1) * cell, cell, l, tp, 255, true);
+      char given = kBoard[r][c];
+      char entered = c < static_cast<int>(std::string(kEntered[r]).size()) ? kEntered[r][c] : '.';
+      char text[2] = {given != '.' ? given : entered, 0};
+      if (text[0] != '.') {
+        Painter(&t, blunt, text, l, tp, l + cell, tp + cell, given != '.' ? 0x000000 : 0x0000FF);
+      } else if (r >= 3 && r < 6) {
+        // Pencil marks: three to a row.
+        int w3 = cell / 3, ps = s;
+        for (int d = 1; d <= 9; ++d) {
+          if ((d * 7 + c * 3 + r) % 3 == 0) continue;
+          int i = (d - 1) / 3, k = (d - 1) % 3;
+          char pm[2] = {static_cast<char>('0' + d), 0};
+          Painter(&t, pencil, pm, l + k * w3 + ps, tp + i * w3 + ps + 1, l + k * w3 + ps + w3,
+                  tp + (i + 1) * w3 + ps + 1, 0x0032FF);  // the default pencil colour
+        }
+      }
+    }
+  }
+  // A few Greater/Less signs in the first box.
+  for (int r = 0; r < 3; ++r) {
+    int l = X, tp = Y + r * cell;
+    Painter(&t, regular, r % 2 ? ">" : "<", l, tp, l + 2 * cell, tp + cell, 0);
+    Painter(&t, regular, r % 2 ? "}" : "{", l + 2 * cell, tp, l + 3 * cell, tp + 2 * cell, 0);
+  }
+  // The number pad beside a cell, with its shadows.
+  const int padX = 150 * s, padY = 40 * s, kw = 20 * s;
+  Blit(&t, pics["Skin_SCRATCHSHADOWR.bmp"], 0, 0, 16 * s, 80 * s, padX + 60 * s, padY, 255, false,
+       &pics["Skin_SCRATCHSHADOWR_A.bmp"]);
+  Blit(&t, pics["Skin_SCRATCHSHADOWB.bmp"], 0, 0, 76 * s, 16 * s, padX, padY + 80 * s, 255, false,
+       &pics["Skin_SCRATCHSHADOWB_A.bmp"]);
+  static const char* kPad[12] = {"1", "4", "7", "", "2", "5", "8", "?", "3", "6", "9", "X"};
+  for (int i = 0; i < 12; ++i) {
+    int l = padX + kw * (i / 4), tp = padY + kw * (i % 4);
+    Blit(&t, pics["Skin_SCRATCHTILES.bmp"], 0, 0, kw, kw, l, tp, 255, true);
+    Painter(&t, blunt, kPad[i], l, tp, l + kw, tp + kw, 0);
+  }
+  // The play screen under the board.
+  const int T = Y + BH, B = H;
+  int pageTop = T + ((B - 15 * s) - T) / 2 - (61 * s) / 2;
+  Blit(&t, plate, 0, 0, W, 61 * s, 0, pageTop, 255, true, nullptr, T, B);
+  const Picture& small = pics["Skin_SCRATCHTILES2.bmp"];
+  auto smallButton = [&](int c, int l, int tp, int alpha) {
+    Blit(&t, small, c * 16 * s, 0, (c + 1) * 16 * s, 14 * s, l, tp, alpha, true);
+  };
+  const int x0 = W - s - 160 * s;
+  for (int k = 0; k < 10; ++k) {
+    int l = x0 + k * 16 * s;
+    bool down = k == 4;
+    smallButton(k == 0 ? 2 : 0, l, B - 60 * s, down ? 255 : 125);
+    if (k > 0) {
+      char d[2] = {static_cast<char>('0' + k), 0};
+      Painter(&t, strip, d, l, B - 60 * s, l + 16 * s, B - 46 * s, 0, true);
+    }
+    if (k > 0) {
+      smallButton(1, l, B - 45 * s, k == 2 || k == 7 ? 255 : 125);
+      char d[2] = {static_cast<char>('0' + k), 0};
+      Painter(&t, strip, d, l, B - 45 * s, l + 16 * s, B - 31 * s, 0, true);
+    }
+  }
+  smallButton(7, x0, B - 45 * s, 125);
+  smallButton(8, x0 - 16 * s, B - 45 * s, 125);
+  smallButton(4, s, B - 60 * s, 125);
+  smallButton(5, s, B - 45 * s, 125);
+  smallButton(3, 17 * s, B - 45 * s, 255);
+  smallButton(6, 33 * s, B - 45 * s, 125);
+  Painter(&t, white, "120", 26 * s, B - 45 * s, 75 * s, B - 30 * s, 0);
+  Painter(&t, white, "03:25", 26 * s, B - 61 * s, 75 * s, B - 46 * s, 0);
+  const int step = (W - 40 * s) / 5;
+  for (int k = 0; k < 12; ++k) {
+    int l = (k % 6) * step, tp = B - 30 * s + (k / 6) * 15 * s;
+    if (k < 6) {
+      Blit(&t, pics["Skin_STATEBUTTONS.bmp"], (7 + k) * 40 * s, 0, (8 + k) * 40 * s, 15 * s, l, tp,
+           k == 1 ? 125 : 255, true);
+    } else {
+      int c = 2 * (k - 6) + (k == 9 ? 1 : 0);
+      Blit(&t, pics["Skin_MENUBUTTONS.bmp"], c * 40 * s, 0, (c + 1) * 40 * s, 15 * s, l, tp, 255, true);
+    }
+  }
+  return t;
+}
+
+Picture Zoom(const Picture& p, int k) {
+  Picture out(p.width * k, p.height * k);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.at(x, y) = p.at(x / k, y / k);
+  return out;
+}
+
+// The splash screen: the picture, the title logo centred, the version.
+Picture MockSplash(const std::string& in, int s, const Font& regular) {
+  Picture splash, logo, logoAlpha;
+  std::vector<uint8_t> bytes;
+  ReadBmpFile(in + (s == 2 ? "/high/" : "/normal/") + "Skin_SUDOKU.bmp", &logo);
+  ReadBmpFile(in + (s == 2 ? "/high/" : "/normal/") + "Skin_SUDOKU_A.bmp", &logoAlpha);
+  const int W = 240 * s, H = 320 * s;
+  // The JPEG is shown by the game; here a BMP copy is not kept, so decode
+  // nothing and lay the logo on the splash's dominant warm colour instead
+  // when the picture cannot be read.
+  Picture t(W, H, 0x6A1E08);
+  if (ReadJpegFile(in + (s == 2 ? "/screen-480x640/" : "/screen-240x320/") + "Skin_LOGO_fire.jpg", &splash))
+    t = splash;
+  int lx = (W - logo.width) / 2, ly = (H - logo.height) / 2;
+  Blit(&t, logo, 0, 0, logo.width, logo.height, lx, ly, 255, false, &logoAlpha);
+  int r = lx + logo.width, tp = ly;
+  Painter(&t, regular, "V2.00", r - 60 * s, tp + 130 * s, r, ly + logo.height - 20 * s, 0xFFFFFF, false);
+  return t;
+}
+
 bool Sheet(const std::string& in, const std::string& prefix, int s) {
   const std::string dir = in + (s == 2 ? "/high/" : "/normal/");
   std::vector<Item> items;
@@ -186,6 +452,16 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
     fonts.push_back(f);
   }
   caption = fonts[0];
+  {
+    Picture mock = MockScreen(in, s, fonts);
+    items.push_back({"Play screen (240x320)", mock});
+    WriteBmp24(prefix + (s == 2 ? "-mock-high.bmp" : "-mock-normal.bmp"), mock);
+    SavePng(mock, prefix + (s == 2 ? "-mock-high.png" : "-mock-normal.png"));
+    if (s == 1) SavePng(Zoom(mock, 3), prefix + "-mock-normal-x3.png");
+    Picture splash = MockSplash(in, s, fonts[0]);
+    items.push_back({"Splash (240x320)", splash});
+    SavePng(splash, prefix + (s == 2 ? "-splash-high.png" : "-splash-normal.png"));
+  }
   const int sheetWidth = 760 * s;
   for (size_t i = 0; i < fonts.size(); ++i) {
     const Font& f = fonts[i];
@@ -308,10 +584,11 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
   int x = gap, y = gap, rowH = 0;
   std::vector<std::pair<int, int>> at;
   for (const Item& it : items) {
-    if (x + it.picture.width > sheetWidth - gap && x > gap) x = gap, y += rowH + gap, rowH = 0;
+    int itemWidth = std::max(it.picture.width, TextWidth(caption, Utf32(it.caption.c_str())));
+    if (x + itemWidth > sheetWidth - gap && x > gap) x = gap, y += rowH + gap, rowH = 0;
     at.emplace_back(x, y);
     rowH = std::max(rowH, capH + it.picture.height);
-    x += std::max(it.picture.width, 120 * s) + gap;
+    x += std::max(it.picture.width, TextWidth(caption, Utf32(it.caption.c_str()))) + gap;
   }
   Picture sheet(sheetWidth, y + rowH + gap, 0xA9B0B8);
   for (size_t i = 0; i < items.size(); ++i) {
@@ -320,16 +597,7 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
   }
   const std::string name = prefix + (s == 2 ? "-high" : "-normal");
   if (!WriteBmp24(name + ".bmp", sheet)) return false;
-  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheet.width, sheet.height);
-  unsigned char* data = cairo_image_surface_get_data(png);
-  int stride = cairo_image_surface_get_stride(png);
-  for (int yy = 0; yy < sheet.height; ++yy)
-    for (int xx = 0; xx < sheet.width; ++xx)
-      *reinterpret_cast<uint32_t*>(data + yy * stride + 4 * xx) = sheet.at(xx, yy);
-  cairo_surface_mark_dirty(png);
-  bool ok = cairo_surface_write_to_png(png, (name + ".png").c_str()) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(png);
-  return ok;
+  return SavePng(sheet, name + ".png");
 }
 
 }  // namespace
