@@ -51,10 +51,12 @@ function(ls_add_tests name)
   add_executable(${name} ${A_SOURCES})
   ls_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  # The settings go in through env(1) in front of the program: a list in the
+  # discovered tests' ENVIRONMENT property keeps only its first entry.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${LS_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${LS_TEST_ENV}"
-               LABELS "${name}")
+    PROPERTIES LABELS "${name}")
 endfunction()
 
 # ls_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target under clang
