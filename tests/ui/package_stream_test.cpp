@@ -133,15 +133,17 @@ std::vector<Bytes> SampleInputs() {
 }
 
 TEST(PackageCompressor, RoundTripsThroughTheReader) {
-  for (bool lazy : {false, true}) {
+  for (vfspack::Lz77Parse parse :
+       {vfspack::Lz77Parse::kGreedy, vfspack::Lz77Parse::kLazy, vfspack::Lz77Parse::kOptimal}) {
     vfspack::Lz77Options options;
-    options.lazy = lazy;
+    options.parse = parse;
     for (const Bytes& input : SampleInputs()) {
       Bytes stream = vfspack::Compress(input, options);
       Bytes out;
-      ASSERT_TRUE(UnpackExact(stream, static_cast<int32_t>(input.size()), &out))
-          << "size " << input.size() << " lazy " << lazy;
-      ASSERT_EQ(out, input) << "size " << input.size() << " lazy " << lazy;
+      const std::string where =
+          "size " + std::to_string(input.size()) + " parse " + std::to_string(static_cast<int>(parse));
+      ASSERT_TRUE(UnpackExact(stream, static_cast<int32_t>(input.size()), &out)) << where;
+      ASSERT_EQ(out, input) << where;
     }
   }
 }

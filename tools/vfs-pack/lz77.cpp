@@ -1,6 +1,8 @@
 #include "tools/vfs-pack/lz77.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace vfspack {
 namespace {
@@ -40,7 +42,10 @@ class Compressor {
     for (size_t i = 0; i < size; ++i) literalCost_[i + 1] = literalCost_[i] + (data[i] == marker_ ? 2 : 1);
   }
 
-  std::vector<uint8_t> Run() {
+  std::vector<uint8_t> Run() { return options_.parse == Lz77Parse::kOptimal ? RunOptimal() : RunGreedy(); }
+
+ private:
+  std::vector<uint8_t> RunGreedy() {
     std::vector<uint8_t> out;
     out.reserve(size_ / 2 + 16);
     out.push_back(marker_);
@@ -54,7 +59,7 @@ class Compressor {
     while (i < size_) {
       Match m = havePending ? pending : FindBest(i);
       havePending = false;
-      if (m.savings > 0 && options_.lazy && i + 1 < size_) {
+      if (m.savings > 0 && options_.parse == Lz77Parse::kLazy && i + 1 < size_) {
         insertUpTo(i + 1);
         Match next = FindBest(i + 1);
         if (next.savings > m.savings) {
@@ -80,7 +85,107 @@ class Compressor {
     return out;
   }
 
- private:
+  // Shortest path over the positions: price[i] is the fewest bytes that
+  // encode the first i bytes; each step is a literal or a match found at its
+  // start, with every length up to the match's own weighed.
+  std::vector<uint8_t> RunOptimal() {
+    constexpr uint32_t kUnreached = UINT32_MAX;
+    std::vector<uint32_t> price(size_ + 1, kUnreached);
+    std::vector<uint32_t> stepLength(size_ + 1, 0);  // 0: a literal led here
+    std::vector<uint32_t> stepDistance(size_ + 1, 0);
+    price[0] = 0;
+    // Inside a long match only literals are weighed, so that a long run costs
+    // linear time; the position right after the match's start is still
+    // searched, since a match from there (a run's distance 1) may reach further.
+    size_t skipUntil = 0;
+    size_t secondLook = SIZE_MAX;
+    for (size_t i = 0; i < size_; ++i) {
+      const uint32_t here = price[i];
+      if (here != kUnreached) {
+        const uint32_t lit = here + (data_[i] == marker_ ? 2 : 1);
+        if (lit < price[i + 1]) {
+          price[i + 1] = lit;
+          stepLength[i + 1] = 0;
+        }
+        if (i >= skipUntil || i == secondLook) {
+          const bool mayLookAgain = i != secondLook;
+          size_t covered = kMinMatch - 1;  // lengths up to here are weighed already
+          ForEachCandidate(i, [&](size_t len, size_t dist) {
+            const uint32_t fixed = here + 1 + static_cast<uint32_t>(VarintSize(dist));
+            const size_t upTo = std::min(len, options_.niceLength);
+            for (size_t l = covered + 1; l <= upTo; ++l) {
+              const uint32_t c = fixed + static_cast<uint32_t>(VarintSize(l));
+              if (c < price[i + l]) {
+                price[i + l] = c;
+                stepLength[i + l] = static_cast<uint32_t>(l);
+                stepDistance[i + l] = static_cast<uint32_t>(dist);
+              }
+            }
+            covered = std::max(covered, upTo);
+            if (len >= options_.niceLength) {
+              const uint32_t c = fixed + static_cast<uint32_t>(VarintSize(len));
+              if (c < price[i + len]) {
+                price[i + len] = c;
+                stepLength[i + len] = static_cast<uint32_t>(len);
+                stepDistance[i + len] = static_cast<uint32_t>(dist);
+              }
+              skipUntil = std::max(skipUntil, i + len);
+              if (mayLookAgain) secondLook = i + 1;
+            }
+          });
+        }
+      }
+      Insert(i);
+    }
+    // Walk back from the end, then write the steps in order.
+    std::vector<std::pair<uint32_t, uint32_t>> steps;
+    for (size_t j = size_; j > 0;) {
+      const uint32_t len = stepLength[j];
+      steps.emplace_back(len, stepDistance[j]);
+      j -= len == 0 ? 1 : len;
+    }
+    std::vector<uint8_t> out;
+    out.reserve(price[size_] + 1);
+    out.push_back(marker_);
+    size_t pos = 0;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      if (it->first == 0) {
+        PutLiteral(out, data_[pos++]);
+      } else {
+        out.push_back(marker_);
+        PutVarint(out, it->first);
+        PutVarint(out, it->second);
+        pos += it->first;
+      }
+    }
+    return out;
+  }
+
+  // Calls f(length, distance) for the matches at `pos` along its hash chain
+  // that are longer than every nearer one (no other can be cheaper), at
+  // least kMinMatch long, stopping after one of niceLength or more.
+  template <class F>
+  void ForEachCandidate(size_t pos, F f) const {
+    if (pos + kMinMatch > size_) return;
+    const size_t limit = size_ - pos;
+    const uint8_t* here = data_ + pos;
+    size_t best = kMinMatch - 1;
+    int64_t cand = head_[Hash3(here)];
+    for (int depth = 0; cand >= 0 && depth < options_.maxChainDepth; ++depth) {
+      const uint8_t* there = data_ + cand;
+      if (there[best] == here[best]) {
+        size_t len = 0;
+        while (len < limit && there[len] == here[len]) ++len;
+        if (len > best) {
+          best = len;
+          f(len, pos - static_cast<size_t>(cand));
+          if (len >= options_.niceLength || len == limit) return;
+        }
+      }
+      cand = prev_[static_cast<size_t>(cand)];
+    }
+  }
+
   void PutLiteral(std::vector<uint8_t>& out, uint8_t b) const {
     out.push_back(b);
     if (b == marker_) out.push_back(0);

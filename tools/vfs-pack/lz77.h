@@ -12,13 +12,19 @@
 
 namespace vfspack {
 
+enum class Lz77Parse {
+  kGreedy,   // take the best match at each position
+  kLazy,     // look one byte ahead before committing to a match
+  kOptimal,  // the cheapest stream over all matches found (shortest path)
+};
+
 struct Lz77Options {
+  Lz77Parse parse = Lz77Parse::kOptimal;
   // Candidates looked at per position along a hash chain.
   int maxChainDepth = 256;
-  // A match this long is taken without looking further down the chain.
-  size_t niceLength = 1024;
-  // Look one byte ahead before committing to a match.
-  bool lazy = true;
+  // A match this long is taken without looking further down the chain (and,
+  // in the optimal parse, without weighing the positions inside it).
+  size_t niceLength = 256;
 };
 
 // The marker for `data`: its least frequent byte value (lowest on ties).
