@@ -48,32 +48,28 @@ class MemorySource {
 
 class ReaderSource {
  public:
-  ReaderSource(CTsFileReader& reader, int64_t size) : reader_(reader), size_(size), pos_(reader.Position()) {}
-  int64_t Position() const { return pos_; }
-  int64_t Remaining() const { return size_ - pos_; }
+  ReaderSource(CTsFileReader& reader, int64_t size) : reader_(reader), size_(size) {}
+  int64_t Position() const { return reader_.Position(); }
+  int64_t Remaining() const { return size_ - Position(); }
   bool ReadU32(uint32_t* v) {
     if (Remaining() < 4) return false;
     reader_.ReadU32(v);
-    pos_ += 4;
     return true;
   }
   bool ReadU8(uint8_t* v) {
     if (Remaining() < 1) return false;
     reader_.ReadU8(v);
-    pos_ += 1;
     return true;
   }
   bool Skip(int64_t n) {
     if (n < 0 || n > Remaining()) return false;
     reader_.Skip(static_cast<int32_t>(n));
-    pos_ += n;
     return true;
   }
 
  private:
   CTsFileReader& reader_;
   int64_t size_;
-  int64_t pos_;
 };
 
 // A string as the file reader widens it: each byte a signed 8-bit value
@@ -125,30 +121,39 @@ bool ReadEntryFields(Source& src, int32_t kind, EntryFields* e) {
   return src.Skip(e->storedSize);
 }
 
+// Reads one entry: its kind, then for kinds 1 to 3 its label, name, sizes
+// and flags, and skips its data. False for a bad entry, with `entry` left as
+// it was; an entry of another kind stays empty.
 template <class Source>
-void ReadDirectoryFrom(Source& src, CTsPtrArray& entries) {
+bool ReadEntry(Source& src, CTsPackageEntry* entry) {
+  uint32_t kindWord = 0;
+  if (!src.ReadU32(&kindWord)) return false;
+  const int32_t kind = static_cast<int32_t>(kindWord);
+  if (kind < 1 || kind > 3) return true;
+  EntryFields f;
+  if (!ReadEntryFields(src, kind, &f)) return false;
+  entry->m_name.Assign(f.name);
+  entry->m_storedSize = f.storedSize;
+  entry->m_unpackedSize = f.unpackedSize;
+  entry->m_dataOffset = f.dataOffset;
+  entry->m_hiRes = f.hiRes;
+  entry->m_square = f.square;
+  entry->m_landscape = f.landscape;
+  return true;
+}
+
+// Version, count, then the entries; the first bad one ends the directory.
+template <class Source, class ReadOne>
+void ReadDirectoryFrom(Source& src, CTsPtrArray& entries, ReadOne readOne) {
   uint32_t version = 0;
   if (!src.ReadU32(&version) || version != 1) return;
   uint32_t count = 0;
   if (!src.ReadU32(&count)) return;
   for (uint32_t k = 0; k < count; ++k) {
-    uint32_t kindWord = 0;
-    if (!src.ReadU32(&kindWord)) return;
-    const int32_t kind = static_cast<int32_t>(kindWord);
     auto* entry = new CTsPackageEntry;
-    if (kind >= 1 && kind <= 3) {
-      EntryFields f;
-      if (!ReadEntryFields(src, kind, &f)) {
-        delete entry;
-        return;
-      }
-      entry->m_name.Assign(f.name);
-      entry->m_storedSize = f.storedSize;
-      entry->m_unpackedSize = f.unpackedSize;
-      entry->m_dataOffset = f.dataOffset;
-      entry->m_hiRes = f.hiRes;
-      entry->m_square = f.square;
-      entry->m_landscape = f.landscape;
+    if (!readOne(entry)) {
+      delete entry;
+      return;
     }
     entries.Add(entry);
   }
@@ -188,6 +193,11 @@ bool ReadNumber(const uint8_t* source, int32_t size, int32_t* i, uint64_t limit,
 
 }  // namespace
 
+bool CTsPackageEntry::Read(CTsFileReader& reader, int64_t fileSize) {
+  ReaderSource src(reader, fileSize);
+  return ReadEntry(src, this);
+}
+
 CTsPackage::CTsPackage(const char16_t* name) {
   m_name.Assign(name);
   ReadDirectory();
@@ -210,12 +220,12 @@ void CTsPackage::ReadDirectory() {
 
 void CTsPackage::ReadEntries(CTsFileReader& reader, int64_t fileSize) {
   ReaderSource src(reader, fileSize);
-  ReadDirectoryFrom(src, m_entries);
+  ReadDirectoryFrom(src, m_entries, [&](CTsPackageEntry* e) { return e->Read(reader, fileSize); });
 }
 
 void CTsPackage::ReadEntriesFromMemory(const uint8_t* data, size_t size) {
   MemorySource src(data, data == nullptr ? 0 : size);
-  ReadDirectoryFrom(src, m_entries);
+  ReadDirectoryFrom(src, m_entries, [&](CTsPackageEntry* e) { return ReadEntry(src, e); });
 }
 
 CTsPackageEntry* CTsPackage::FindEntry(const char16_t* name) const {

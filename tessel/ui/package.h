@@ -34,6 +34,10 @@ class CTsPackageEntry : public CTsObject {
  public:
   ~CTsPackageEntry() override = default;
 
+  // Reads the entry at the reader's place in a file of `fileSize` bytes and
+  // skips its data. False for a damaged entry, which is left as it was.
+  bool Read(CTsFileReader& reader, int64_t fileSize);
+
   CTsString m_name;
   int32_t m_storedSize = 0;
   int32_t m_unpackedSize = 0;
