@@ -10,6 +10,8 @@ namespace assets {
 constexpr const char* kCarlitoRegular = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kDejaVuSansCondensedBold =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
 
 enum class StripKind { kGlyph, kKeyed };
 enum class CharSet {
@@ -58,8 +60,9 @@ constexpr FontChoice kFonts[] = {
      true},
 };
 
-// Button labels and the logo's lettering.
-constexpr const char* kLabelFace = kDejaVuSansBold;
+// Button labels (the narrow cut, so that "eXtreme" fits a 40-pixel button at
+// the size of the others) and the logo's lettering.
+constexpr const char* kLabelFace = kDejaVuSansCondensedBold;
 constexpr const char* kTitleFace = kDejaVuSansBold;
 constexpr const char* kSubtitleFace = kDejaVuSans;
 

@@ -486,7 +486,7 @@ void CommandFace(cairo_t* cr, double x, uint32_t tint, bool pressed, const char*
   Face3D(cr, x + 1, 0.5, 38, 14, 3.5, top, bottom, pressed ? 0x3C4858 : kFaceBorder);
   if (label && *label) {
     SetSource(cr, kInk);
-    CentredText(cr, label, x + 20 + (pressed ? 0.5 : 0), 7.5 + (pressed ? 0.5 : 0), 33, 8.5);
+    CentredText(cr, label, x + 20 + (pressed ? 0.5 : 0), 7.5 + (pressed ? 0.5 : 0), 35, 8.5);
   }
 }
 

@@ -399,18 +399,17 @@ Picture Zoom(const Picture& p, int k) {
 }
 
 // The splash screen: the picture, the title logo centred, the version.
-Picture MockSplash(const std::string& in, int s, const Font& regular) {
+Picture MockSplash(const std::string& in, int s, const Font& regular, const std::string& screen) {
   Picture splash, logo, logoAlpha;
   std::vector<uint8_t> bytes;
   ReadBmpFile(in + (s == 2 ? "/high/" : "/normal/") + "Skin_SUDOKU.bmp", &logo);
   ReadBmpFile(in + (s == 2 ? "/high/" : "/normal/") + "Skin_SUDOKU_A.bmp", &logoAlpha);
-  const int W = 240 * s, H = 320 * s;
+  const int W = std::stoi(screen), H = std::stoi(screen.substr(screen.find('x') + 1));
   // The JPEG is shown by the game; here a BMP copy is not kept, so decode
   // nothing and lay the logo on the splash's dominant warm colour instead
   // when the picture cannot be read.
   Picture t(W, H, 0x6A1E08);
-  if (ReadJpegFile(in + (s == 2 ? "/screen-480x640/" : "/screen-240x320/") + "Skin_LOGO_fire.jpg", &splash))
-    t = splash;
+  if (ReadJpegFile(in + "/screen-" + screen + "/Skin_LOGO_fire.jpg", &splash)) t = splash;
   int lx = (W - logo.width) / 2, ly = (H - logo.height) / 2;
   Blit(&t, logo, 0, 0, logo.width, logo.height, lx, ly, 255, false, &logoAlpha);
   int r = lx + logo.width, tp = ly;
@@ -458,9 +457,12 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
     WriteBmp24(prefix + (s == 2 ? "-mock-high.bmp" : "-mock-normal.bmp"), mock);
     SavePng(mock, prefix + (s == 2 ? "-mock-high.png" : "-mock-normal.png"));
     if (s == 1) SavePng(Zoom(mock, 3), prefix + "-mock-normal-x3.png");
-    Picture splash = MockSplash(in, s, fonts[0]);
-    items.push_back({"Splash (240x320)", splash});
-    SavePng(splash, prefix + (s == 2 ? "-splash-high.png" : "-splash-normal.png"));
+    for (const char* screen : {"240x320", "320x240", "240x240", "320x320", "480x640", "640x480", "480x480"}) {
+      if ((screen[0] == '2' || screen[0] == '3') != (s == 1)) continue;
+      Picture splash = MockSplash(in, s, fonts[0], screen);
+      items.push_back({std::string("Splash ") + screen, splash});
+      SavePng(splash, prefix + "-splash-" + screen + ".png");
+    }
   }
   const int sheetWidth = 760 * s;
   for (size_t i = 0; i < fonts.size(); ++i) {
@@ -594,6 +596,27 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
   for (size_t i = 0; i < items.size(); ++i) {
     DrawText(&sheet, caption, Utf32(items[i].caption.c_str()), at[i].first, at[i].second, 0x10141A);
     sheet.Paste(items[i].picture, at[i].first, at[i].second + capH);
+  }
+  // Small pictures three times as large, to judge single pixels.
+  if (s == 1) {
+    std::vector<const Item*> small;
+    int detailW = 0, detailH = gap;
+    for (const Item& it : items) {
+      if (it.picture.height > 40 || it.caption.find("FONT") != std::string::npos) continue;
+      small.push_back(&it);
+      detailW = std::max(detailW, std::min(it.picture.width, 300) * 3 + 2 * gap);
+      detailH += capH + it.picture.height * 3 + gap;
+    }
+    Picture details(detailW, detailH, 0xA9B0B8);
+    int dy = gap;
+    for (const Item* it : small) {
+      DrawText(&details, caption, Utf32(it->caption.c_str()), gap, dy, 0x10141A);
+      Picture part(std::min(it->picture.width, 300), it->picture.height);
+      part.Paste(it->picture, 0, 0);
+      details.Paste(Zoom(part, 3), gap, dy + capH);
+      dy += capH + it->picture.height * 3 + gap;
+    }
+    SavePng(details, prefix + "-details-normal.png");
   }
   const std::string name = prefix + (s == 2 ? "-high" : "-normal");
   if (!WriteBmp24(name + ".bmp", sheet)) return false;
