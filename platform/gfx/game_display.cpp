@@ -10,13 +10,17 @@ namespace {
 
 constexpr int kOpaqueFrom = 252;
 
-// Blends s over d with a1 = alpha + 1 (1..252).
+// Blends s over d with a1 = alpha + 1 (1..252). The three channels are
+// spread over one 64-bit word with room for the products between them, so
+// one multiply per source does all three; the result is exactly the
+// per-channel (s * a1 + d * (256 - a1)) >> 8.
+inline uint64_t Spread(uint64_t c) {
+  return (c & 0x1F) | ((c & 0x7E0) << 15) | ((c & 0xF800) << 29);
+}
+
 inline uint16_t Blend(uint32_t s, uint32_t d, uint32_t a1) {
-  const uint32_t ia = 256 - a1;
-  const uint32_t r = ((s >> 11) * a1 + (d >> 11) * ia) >> 8;
-  const uint32_t g = (((s >> 5) & 63) * a1 + ((d >> 5) & 63) * ia) >> 8;
-  const uint32_t b = ((s & 31) * a1 + (d & 31) * ia) >> 8;
-  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+  const uint64_t x = (Spread(s) * a1 + Spread(d) * (256 - a1)) >> 8;
+  return static_cast<uint16_t>((x & 0x1F) | ((x >> 15) & 0x7E0) | ((x >> 29) & 0xF800));
 }
 
 // Widened green of a mask pixel combined with the drawing alpha.
@@ -171,9 +175,11 @@ void GameDisplay::Blit(int x, int y, const Surface* source, const Rect* sourceRe
   for (int j = 0; j < s.h; ++j) {
     const uint16_t* sp = src.Row(s.sy + j) + s.sx;
     uint16_t* dp = target_->Row(s.dy + j) + s.dx;
+    // Branch-free, so that the compiler can work on several pixels at once.
     for (int i = 0; i < s.w; ++i) {
-      const uint16_t p = sp[i];
-      if (p != key) dp[i] = Blend(p, dp[i], a1);
+      const uint16_t p = sp[i], d = dp[i];
+      const uint16_t b = Blend(p, d, a1);
+      dp[i] = p == key ? d : b;
     }
   }
 }

@@ -125,6 +125,26 @@ TEST_F(BlitTest, BlendRuleAtSeveralAlphas) {
   }
 }
 
+TEST_F(BlitTest, BlendMatchesTheRuleForEveryAlpha) {
+  // Pseudo-random pixel pairs at every blended alpha, against the rule.
+  SurfacePtr src = Make(64, 1), dst = Make(64, 1);
+  uint32_t seed = 12345;
+  auto next = [&] { return uint16_t((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (int a = 1; a < 252; ++a) {
+    for (int i = 0; i < 64; ++i) {
+      src->Row(0)[i] = next();
+      dst->Row(0)[i] = next();
+    }
+    const std::vector<uint16_t> before(dst->Row(0), dst->Row(0) + 64);
+    display.SetRenderTarget(dst.get());
+    display.SetAlpha(a);
+    display.Blit(0, 0, src.get());
+    for (int i = 0; i < 64; ++i)
+      ASSERT_EQ(dst->Row(0)[i], ReferenceBlend(src->Row(0)[i], before[i], a))
+          << "alpha " << a << " pixel " << i;
+  }
+}
+
 TEST_F(BlitTest, MaskGreenGivesTheOpacity) {
   SurfacePtr colour = Make(4, 1, 0xFFFF);
   SurfacePtr mask = Make(4, 1);

@@ -22,6 +22,18 @@
 
 extern char** environ;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_TEST_LSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KIT_TEST_LSAN 1
+#endif
+#ifdef KIT_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -200,6 +212,14 @@ TEST(XvfbTest, WindowShowsThePatternAndTakesAClick) {
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
   ASSERT_FALSE(xwd.empty()) << "xwd is missing (x11-apps)";
   ASSERT_FALSE(xdotool.empty()) << "xdotool is missing";
+#ifdef KIT_TEST_LSAN
+  // SDL's X11 driver loads system libraries (D-Bus, GL) that keep some
+  // allocations after they are unloaded; those are not ours to free.
+  struct NoLeakCheck {
+    NoLeakCheck() { __lsan_disable(); }
+    ~NoLeakCheck() { __lsan_enable(); }
+  } noLeakCheck;
+#endif
   Xvfb server;
   ASSERT_TRUE(server.Start(xvfb)) << "Xvfb did not start";
   ::setenv("DISPLAY", server.Display().c_str(), 1);
