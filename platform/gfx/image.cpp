@@ -110,6 +110,12 @@ Surface* LoadImageFromResource(ModuleHandle, int id, std::string_view type) {
   return LoadImageFromMemory(data.data, data.size);
 }
 
+Surface* LoadImageFromResource(ModuleHandle module, int id, std::u16string_view type) {
+  std::string narrow;
+  if (!Utf16ToUtf8(type, &narrow)) return nullptr;
+  return LoadImageFromResource(module, id, std::string_view(narrow));
+}
+
 bool SaveSurfaceAsBmp(const Surface* surface, std::u16string_view name, const Rect* rect) {
   std::u16string full(name);
   full += u".bmp";

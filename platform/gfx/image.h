@@ -30,6 +30,7 @@ Surface* LoadImageFromFile(std::u16string_view name);
 Surface* LoadImageFromFile(std::string_view name);
 // A resource of the program (`module` may be null: there is only one).
 Surface* LoadImageFromResource(ModuleHandle module, int id, std::string_view type);
+Surface* LoadImageFromResource(ModuleHandle module, int id, std::u16string_view type);
 
 // The decoders on their own.
 Surface* DecodeBmp(const uint8_t* data, size_t size);

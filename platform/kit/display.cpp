@@ -30,6 +30,7 @@ void Display::SetUpdateRect(const Rect* rect) {
 
 bool Display::Present(const Rect* rect) {
   const Rect r = rect ? Intersect(*rect, backBuffer_->Bounds()) : update_;
+  if (!rect) update_ = backBuffer_->Bounds();
   if (!window_ || !window_->HasWindow()) return false;
   return window_->Present(*backBuffer_, r, orientation_);
 }

@@ -22,10 +22,11 @@ class Display : public BackBufferSource {
   bool LockFrameBuffer();
   // The current back buffer; ask again after every Present.
   Surface* GetBackBuffer();
-  // The part of the screen the next Present without a rectangle shows (null
-  // = all of it, the default).
+  // Limits the next Present without a rectangle to `rect` (null = all of
+  // the screen, the default); that Present sets it back to all.
   void SetUpdateRect(const Rect* rect);
-  // Shows `rect` (null: the update rectangle) of the back buffer.
+  // Shows `rect` of the back buffer; null: the update rectangle, which is
+  // the whole screen unless SetUpdateRect limited it.
   bool Present(const Rect* rect = nullptr);
 
   Surface* LockBackBuffer() override { return LockFrameBuffer() ? GetBackBuffer() : nullptr; }

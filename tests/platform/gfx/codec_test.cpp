@@ -409,6 +409,8 @@ TEST(ResourceImageTest, LoadsAPictureResource) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->Row(0)[0], 0xF800);
   EXPECT_FALSE(LoadImageFromResource(nullptr, 9102, "BITMAP"));
+  SurfacePtr wide(LoadImageFromResource(GetModuleHandle(), 9101, u"BITMAP"));
+  EXPECT_TRUE(wide);
 }
 
 }  // namespace

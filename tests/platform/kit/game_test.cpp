@@ -246,6 +246,23 @@ TEST(HarnessTest, PresentTurnsTheBackBufferOntoTheScreen) {
   EXPECT_EQ(harness.ScreenPixel(0, 0), 0x07E0);
 }
 
+TEST(HarnessTest, AnUpdateRectangleLimitsOnePresent) {
+  HeadlessHarness harness(240, 320);
+  PaintingGame game;
+  ASSERT_TRUE(harness.Boot(&game));
+  harness.StepFrames(1);
+  game.colour = 0x001F;
+  game.GetDisplay()->FillRect(Rect{0, 0, 240, 320}, 0x001F);
+  const Rect part{10, 10, 20, 20};
+  game.GetHalDisplay()->SetUpdateRect(&part);
+  game.GetHalDisplay()->Present();
+  EXPECT_EQ(harness.ScreenPixel(15, 15), 0x001F);
+  EXPECT_EQ(harness.ScreenPixel(25, 25), 0x07E0)
+      << "outside the update rectangle the screen keeps the old frame";
+  game.GetHalDisplay()->Present();
+  EXPECT_EQ(harness.ScreenPixel(25, 25), 0x001F) << "the next present shows everything again";
+}
+
 TEST(WindowServicesTest, TitleMinimiseAndIcon) {
   HeadlessHarness harness(240, 320);
   RecordingGame game;
