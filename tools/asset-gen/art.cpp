@@ -701,10 +701,9 @@ Picture TaskButtons(int s) {
 Picture Plate(int width, int height, int s) {
   Canvas c(width, height);
   cairo_t* cr = c.cr();
-  // The gradient runs over one page height (61 rows on a normal screen),
-  // repeated flat below it on tall landscape plates.
-  const double page = 61.0 * s;
-  VerticalGradient(cr, 0, std::min<double>(height, page), kPlateTop, kPlateBottom);
+  // The gradient runs down the whole plate: one page on portrait and square
+  // screens, the full column beside the board on wide landscape ones.
+  VerticalGradient(cr, 0, height, kPlateTop, kPlateBottom);
   cairo_paint(cr);
   cairo_rectangle(cr, 0, 0, width, s);
   SetSource(cr, kPlateHighlight);
