@@ -91,4 +91,9 @@ void SetBackend(WindowBackend* backend);
 // turned by `orientation` (0: x, y; 1: h-1-y, x; 2: w-1-x, h-1-y; 3: y, w-1-x).
 Point TurnPoint(Point p, int orientation, int width, int height);
 
+// Copies `rect` of the back buffer onto `screen` turned by `orientation`, so
+// that screen pixel p shows back-buffer pixel TurnPoint(p). Pixels that would
+// fall outside either surface are left out.
+void TurnOntoScreen(const Surface& backBuffer, const Rect& rect, int orientation, Surface* screen);
+
 }  // namespace platform

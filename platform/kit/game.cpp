@@ -23,6 +23,7 @@ Game::Game() = default;
 
 Game::~Game() {
   DeleteDisplay();
+  if (m_window) m_window->DestroyWindow();
 }
 
 WindowProcedure Game::GetWindowProcedure() {

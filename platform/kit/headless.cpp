@@ -48,21 +48,7 @@ bool HeadlessBackend::Present(const Surface& backBuffer, const Rect& rect, int o
   if (!screen_) return false;
   ++presents_;
   lastRect_ = rect;
-  if (orientation % 4 == 0) {
-    const Rect r = Intersect(Intersect(rect, backBuffer.Bounds()), screen_->Bounds());
-    for (int y = r.top; y < r.bottom; ++y)
-      std::copy_n(backBuffer.Row(y) + r.left, r.Width(), screen_->Row(y) + r.left);
-    return true;
-  }
-  // Every screen pixel whose back-buffer source lies inside the rectangle.
-  for (int y = 0; y < height_; ++y) {
-    uint16_t* dst = screen_->Row(y);
-    for (int x = 0; x < width_; ++x) {
-      const Point p = TurnPoint(Point{x, y}, orientation, width_, height_);
-      if (PtInRect(&rect, p) && p.x < backBuffer.width && p.y < backBuffer.height)
-        dst[x] = backBuffer.Row(p.y)[p.x];
-    }
-  }
+  TurnOntoScreen(backBuffer, rect, orientation, screen_.get());
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kit/keys.h"
 
+#include <algorithm>
+
 #include "platform/kit/backend.h"
 
 namespace platform {
@@ -43,6 +45,39 @@ Point TurnPoint(Point p, int orientation, int width, int height) {
       return Point{p.y, width - 1 - p.x};
     default:
       return p;
+  }
+}
+
+void TurnOntoScreen(const Surface& backBuffer, const Rect& rect, int orientation, Surface* screen) {
+  if (!screen) return;
+  const Rect r = Intersect(rect, backBuffer.Bounds());
+  if (r.Empty()) return;
+  const int o = (orientation % 4 + 4) % 4;
+  const int w = screen->width, h = screen->height;
+  if (o == 0) {
+    const Rect c = Intersect(r, screen->Bounds());
+    for (int y = c.top; y < c.bottom; ++y)
+      std::copy_n(backBuffer.Row(y) + c.left, c.Width(), screen->Row(y) + c.left);
+    return;
+  }
+  // Walk the back buffer row by row; each row lands on a screen column (odd
+  // orientations) or a reversed screen row.
+  for (int by = r.top; by < r.bottom; ++by) {
+    const uint16_t* src = backBuffer.Row(by);
+    for (int bx = r.left; bx < r.right; ++bx) {
+      int x, y;
+      if (o == 1) {
+        x = by;
+        y = h - 1 - bx;
+      } else if (o == 2) {
+        x = w - 1 - bx;
+        y = h - 1 - by;
+      } else {
+        x = w - 1 - by;
+        y = bx;
+      }
+      if (x >= 0 && y >= 0 && x < w && y < h) screen->Row(y)[x] = src[bx];
+    }
   }
 }
 

@@ -243,8 +243,6 @@ bool SdlBackend::Present(const Surface& backBuffer, const Rect& rect, int orient
   // fresh memory; only the rectangle comes from the back buffer, the rest
   // from what the window showed before.
   auto* base = static_cast<uint8_t*>(pixels);
-  const int o = (orientation % 4 + 4) % 4;
-  const Rect bb = Intersect(rect, backBuffer.Bounds());
   std::unique_ptr<Surface>& shown = s.shown;
   if (!shown || shown->width != s.width || shown->height != s.height)
     shown.reset(HalCreateSurface(s.width, s.height));
@@ -252,19 +250,7 @@ bool SdlBackend::Present(const Surface& backBuffer, const Rect& rect, int orient
     SDL_UnlockTexture(s.texture);
     return false;
   }
-  if (o == 0) {
-    const Rect r = Intersect(bb, shown->Bounds());
-    for (int y = r.top; y < r.bottom; ++y)
-      std::memcpy(shown->Row(y) + r.left, backBuffer.Row(y) + r.left, size_t(r.Width()) * 2);
-  } else {
-    for (int y = 0; y < s.height; ++y) {
-      uint16_t* dst = shown->Row(y);
-      for (int x = 0; x < s.width; ++x) {
-        const Point p = TurnPoint(Point{x, y}, o, s.width, s.height);
-        if (PtInRect(&bb, p)) dst[x] = backBuffer.Row(p.y)[p.x];
-      }
-    }
-  }
+  TurnOntoScreen(backBuffer, rect, orientation, shown.get());
   for (int y = 0; y < s.height; ++y)
     std::memcpy(base + ptrdiff_t{y} * pitch, shown->Row(y), size_t(s.width) * 2);
   SDL_UnlockTexture(s.texture);

@@ -212,6 +212,7 @@ class PaintingGame : public RecordingGame {
     GetDisplay()->SetRenderTarget(nullptr);
     GetDisplay()->FillRect(Rect{0, 0, 240, 320}, colour);
     GetDisplay()->FillRect(Rect{0, 0, 1, 1}, 0xF800);
+    GetDisplay()->FillRect(Rect{5, 0, 6, 1}, 0x001F);
     GetHalDisplay()->Present();
   }
 };
@@ -233,17 +234,28 @@ TEST(HarnessTest, StepsFramesAndReadsWhatWasPresented) {
 }
 
 TEST(HarnessTest, PresentTurnsTheBackBufferOntoTheScreen) {
-  HeadlessHarness harness(320, 240);
-  PaintingGame game(1);  // a 240 x 320 game on a screen held 320 x 240
-  ASSERT_TRUE(harness.Boot(&game));
-  harness.StepFrames(1);
-  ASSERT_NE(harness.Screen(), nullptr);
-  EXPECT_EQ(harness.Screen()->width, 320);
-  EXPECT_EQ(harness.Screen()->height, 240);
-  // Screen pixel (x, y) shows back-buffer pixel (H-1-y, x): (0, 0) there is
-  // screen pixel (0, 239).
-  EXPECT_EQ(harness.ScreenPixel(0, 239), 0xF800);
-  EXPECT_EQ(harness.ScreenPixel(0, 0), 0x07E0);
+  // Screen pixel p shows back-buffer pixel TurnPoint(p): the markers at
+  // back-buffer (0, 0) and (5, 0) of a 240 x 320 game land here.
+  struct Case {
+    int orientation, screenW, screenH;
+    Point red, blue;
+  };
+  const Case cases[] = {
+      {0, 240, 320, {0, 0}, {5, 0}},
+      {1, 320, 240, {0, 239}, {0, 234}},
+      {2, 240, 320, {239, 319}, {234, 319}},
+      {3, 320, 240, {319, 0}, {319, 5}},
+  };
+  for (const Case& c : cases) {
+    HeadlessHarness harness(c.screenW, c.screenH);
+    PaintingGame game(c.orientation);
+    ASSERT_TRUE(harness.Boot(&game));
+    harness.StepFrames(1);
+    ASSERT_NE(harness.Screen(), nullptr);
+    EXPECT_EQ(harness.Screen()->width, c.screenW);
+    EXPECT_EQ(harness.ScreenPixel(c.red.x, c.red.y), 0xF800) << "orientation " << c.orientation;
+    EXPECT_EQ(harness.ScreenPixel(c.blue.x, c.blue.y), 0x001F) << "orientation " << c.orientation;
+  }
 }
 
 TEST(HarnessTest, AnUpdateRectangleLimitsOnePresent) {
