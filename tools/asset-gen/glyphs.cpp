@@ -143,24 +143,27 @@ Glyph TurnClockwise(const Glyph& g) {
 }
 
 void Battery(cairo_t* cr, double w, double h, bool charging) {
-  double bh = h * 0.46, bw = w - 3.2, x = 0.8, y = (h - bh) / 2 + h * 0.04;
-  cairo_set_line_width(cr, std::max(1.0, h / 12));
-  RoundedRect(cr, x + 0.5, y + 0.5, bw - 1, bh - 1, h / 14);
+  const double lw = std::max(1.0, h / 12);
+  const double bh = std::round(h * 0.62), bw = w - 3.5, x = 0.5, y = std::round((h - bh) / 2) + 0.5;
+  cairo_set_line_width(cr, lw);
+  RoundedRect(cr, x, y, bw - 1, bh - 1, h / 12);
   cairo_stroke(cr);
-  cairo_rectangle(cr, x + bw, y + bh * 0.3, 1.6, bh * 0.4);
+  cairo_rectangle(cr, x + bw - 0.5, y + bh * 0.28, std::max(1.5, h / 7), bh * 0.44 - 1);
   cairo_fill(cr);
   if (charging) {
-    double cx = x + bw / 2, cy = y + bh / 2;
-    cairo_move_to(cr, cx + bh * 0.15, y - bh * 0.1);
-    cairo_line_to(cr, cx - bh * 0.45, cy + bh * 0.08);
-    cairo_line_to(cr, cx - bh * 0.02, cy + bh * 0.08);
-    cairo_line_to(cr, cx - bh * 0.2, y + bh * 1.1);
-    cairo_line_to(cr, cx + bh * 0.45, cy - bh * 0.1);
-    cairo_line_to(cr, cx + bh * 0.02, cy - bh * 0.1);
+    // A lightning bolt across the body.
+    const double cx = x + (bw - 1) / 2, top = y - lw * 0.5, bottom = y + bh - 1 + lw * 0.5, hh = bottom - top;
+    cairo_move_to(cr, cx + hh * 0.22, top);
+    cairo_line_to(cr, cx - hh * 0.34, top + hh * 0.56);
+    cairo_line_to(cr, cx - hh * 0.02, top + hh * 0.56);
+    cairo_line_to(cr, cx - hh * 0.22, bottom);
+    cairo_line_to(cr, cx + hh * 0.34, top + hh * 0.44);
+    cairo_line_to(cr, cx + hh * 0.02, top + hh * 0.44);
     cairo_close_path(cr);
     cairo_fill(cr);
   } else {
-    cairo_rectangle(cr, x + 2.2, y + 2.2, (bw - 4.4) * 0.7, bh - 4.4);
+    const double in = lw + std::max(1.0, h / 14);
+    cairo_rectangle(cr, x + in - 0.5, y + in - 0.5, (bw - 1 - 2 * in + 1) * 0.7, bh - 1 - 2 * in + 1);
     cairo_fill(cr);
   }
 }
@@ -214,7 +217,7 @@ void KeyboardSymbol(cairo_t* cr, double w, double h, char32_t which) {
       cairo_line_to(cr, l + (b - t) * 0.5, b);
       cairo_close_path(cr);
       cairo_stroke(cr);
-      double xc = (l + (b - t) * 0.5 + r) / 2 + w * 0.02, d = (b - t) * 0.2;
+      double xc = (l + (b - t) * 0.5 + r) / 2 + w * 0.02, d = (b - t) * 0.26;
       cairo_move_to(cr, xc - d, m - d);
       cairo_line_to(cr, xc + d, m + d);
       cairo_move_to(cr, xc + d, m - d);
@@ -375,7 +378,7 @@ Picture MakeFont(const assets::FontChoice& font, int scale, std::string* error) 
         cairo_stroke(cr);
       });
     } else if (font.set == assets::CharSet::kStatus98 && (c == 0xAC || c == 0xA6)) {
-      g = DrawnGlyph(static_cast<int>(rows * 1.5), rows,
+      g = DrawnGlyph(static_cast<int>(rows * 1.6), rows,
                      [&](cairo_t* cr, double w, double h) { Battery(cr, w, h, c == 0xA6); });
     } else if (font.set == assets::CharSet::kKeyboard4) {
       g = DrawnGlyph(static_cast<int>(rows * 1.6), rows,
