@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "platform/os/device.h"
 #include "platform/os/files.h"
 
 namespace platform {
@@ -43,7 +45,17 @@ Surface* LoadFromPath(bool resolved, const std::string& path) {
 bool WriteFile(bool resolved, const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!resolved || bytes.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  if (!f) {
+    // The device root is made on first use (a screenshot may be the first
+    // thing written there); any other missing folder stays an error.
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (parent != std::filesystem::path(Device().deviceRoot) ||
+        !std::filesystem::create_directories(parent, ec))
+      return false;
+    f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+  }
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return (std::fclose(f) == 0) && ok;
 }

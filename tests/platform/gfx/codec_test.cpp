@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -379,6 +380,22 @@ TEST_F(FileTest, SaveSurfaceAsBmpAddsTheExtension) {
   EXPECT_EQ(back->Row(0)[0], 0xABCD);
   EXPECT_FALSE(SaveSurfaceAsBmp(nullptr, u"\\none", nullptr));
   EXPECT_FALSE(LoadImageFromFile(u"\\missing.bmp"));
+}
+
+TEST(ScreenshotTest, TheDeviceRootIsMadeWhenMissing) {
+  const DeviceSettings saved = Device();
+  DeviceSettings d = saved;
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("kit-root-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(home);
+  d.deviceRoot = (home / "device").string();
+  SetDeviceForTesting(d);
+  SurfacePtr s(HalCreateSurface(4, 4));
+  EXPECT_TRUE(SaveSurfaceAsBmp(s.get(), u"\\wqj", nullptr));
+  EXPECT_TRUE(std::filesystem::exists(home / "device" / "wqj.bmp"));
+  EXPECT_FALSE(SaveSurfaceAsBmp(s.get(), u"\\no\\such\\folder", nullptr));
+  SetDeviceForTesting(saved);
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(FileTest, MapFileReadOnlyGivesTheWholeFile) {

@@ -32,7 +32,12 @@ class StylusGame : public Game {
   void StylusUp(Point p) override {
     events.push_back("stylus up " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
+  void StylusMove(Point p) override {
+    events.push_back("stylus move " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
   void End() override { events.push_back("end"); }
+  void Suspend() override { events.push_back("suspend"); }
+  void Resume() override { events.push_back("resume"); }
   bool presented = false;
 };
 
@@ -85,6 +90,46 @@ TEST_F(SdlTest, WindowPresentsAndDeliversScaledInput) {
   EXPECT_EQ(game.events,
             (std::vector<std::string>{"stylus down 10,20", "stylus up 10,20", "down 186", "end"}));
   EXPECT_FALSE(backend.HasWindow());
+}
+
+TEST_F(SdlTest, FocusIsActivationAndTheMouseMovesOnlyWhileHeld) {
+  StylusGame game;
+  ASSERT_TRUE(game.Init());
+  game.RunOnce();
+  game.events.clear();
+  auto push = [&](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.windowID = backend.WindowId();
+  w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(w);
+  w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(w);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.windowID = backend.WindowId();
+  m.motion.x = 8;
+  m.motion.y = 8;
+  push(m);  // not held: no stylus event
+  SDL_Event b{};
+  b.type = SDL_MOUSEBUTTONDOWN;
+  b.button.windowID = backend.WindowId();
+  b.button.button = SDL_BUTTON_LEFT;
+  push(b);
+  m.motion.x = 9999;  // dragged out of the window: held at its edge
+  m.motion.y = -50;
+  push(m);
+  b.type = SDL_MOUSEBUTTONUP;
+  b.button.x = 9999;
+  b.button.y = -50;
+  push(b);
+  w.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(w);
+  int result = Game::kRunning;
+  for (int i = 0; i < 100 && result == Game::kRunning; ++i) result = game.RunOnce();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(game.events, (std::vector<std::string>{"suspend", "resume", "stylus down 0,0",
+                                                   "stylus move 239,0", "stylus up 239,0", "end"}));
 }
 
 TEST(SdlKeysTest, KeyboardMapsToVirtualKeys) {
