@@ -3,7 +3,6 @@
 #include "tessel/ui/package.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/os/files.h"
 #include "tessel/base/file.h"
 #include "tessel/ui/screen.h"
+#include "tests/ui/scratch.h"
 #include "tools/vfs-pack/vfs_writer.h"
 
 namespace {
@@ -49,16 +49,7 @@ std::string FixtureFolder() {
   return std::string(LS_UI_FIXTURES) + "/packages";
 }
 
-// A scratch folder of its own for each test.
-std::string ScratchFolder() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path p =
-      std::filesystem::temp_directory_path() /
-      ("ls-ui-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
+using uitest::ScratchFolder;
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,5 @@
 // The package writer's manifest and its refusals.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "tessel/ui/package.h"
+#include "tests/ui/scratch.h"
 #include "tools/vfs-pack/vfs_writer.h"
 
 namespace {
@@ -15,11 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Scratch() {
-  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  fs::path p = fs::temp_directory_path() / ("ls-vfspack-" + std::to_string(::getpid()) + "-" + info->name());
-  fs::remove_all(p);
-  fs::create_directories(p / "art");
-  return p.string();
+  const std::string dir = uitest::ScratchFolder();
+  fs::create_directories(fs::path(dir) / "art");
+  return dir;
 }
 
 void Write(const std::string& path, const std::string& text) {
