@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -299,6 +300,15 @@ void GameDisplay::BlitRotated(int x, int y, float angle, const Surface* source) 
     const double rad = double(angle) * 3.14159265358979323846 / 180.0;
     c = std::cos(rad);
     s = std::sin(rad);
+  }
+  // Turning a surface onto itself works from a copy of it.
+  std::unique_ptr<Surface> copy;
+  if (source == target_) {
+    copy.reset(HalCreateSurface(source->width, source->height));
+    if (!copy) return;
+    std::memcpy(copy->pixels, source->pixels, source->SizeInBytes());
+    copy->colorKey = source->colorKey;
+    source = copy.get();
   }
   const int w = source->width, h = source->height;
   const int radius = int(std::ceil(std::sqrt(double(w) * w + double(h) * h) / 2.0)) + 1;

@@ -350,6 +350,12 @@ TEST_F(BlitTest, RotationTurnsCounterClockwiseAboutTheCentre) {
   display.BlitRotated(5, 5, 180.0f, src.get());
   EXPECT_EQ(At(5, 5), 0x0101);
   EXPECT_EQ(At(4, 5), 0x0102);
+  // Onto itself: a half turn of a 2 x 1 surface about its centre swaps the pixels.
+  display.SetRenderTarget(src.get());
+  display.BlitRotated(1, 0, 180.0f, src.get());
+  EXPECT_EQ(src->Row(0)[0], 0x0102);
+  EXPECT_EQ(src->Row(0)[1], 0x0101);
+  display.SetRenderTarget(target.get());
   display.BlitRotated(INT_MAX, INT_MIN, 45.0f, src.get());
   display.BlitRotated(4, 4, std::numeric_limits<float>::quiet_NaN(), src.get());
   EXPECT_EQ(CountChanged(*target, 0x1234), 2);
