@@ -255,6 +255,67 @@ TEST(AssetFonts, RegularFontDrawsTheVerticalSignsAsUpAndDown) {
   }
 }
 
+// Width of a text by the glyph rectangles: the first glyph of each
+// character, the eleventh for characters outside the set.
+int TextWidth(const std::vector<GlyphRun>& runs, const std::u32string& set, const std::u32string& text) {
+  int w = 0;
+  for (char32_t c : text) {
+    size_t k = set.find(c);
+    const GlyphRun& r = runs[k == std::u32string::npos ? 10 : k];
+    w += r.end - r.start;
+  }
+  return w;
+}
+
+TEST(AssetFonts, StatusTextsFitTheirLabels) {
+  // The top bar's clock (49 wide) and battery (60 wide) labels and the play
+  // screen's time and score labels (49 wide) use the white status font.
+  const std::u32string set = Printable(false) + U"_\u00AC\u00A6";
+  for (int s = 1; s <= 2; ++s) {
+    Image img = Load("Skin_FONT_RGB_28_WHITE.bmp", s);
+    std::vector<GlyphRun> runs = RulerRuns(img);
+    ASSERT_EQ(runs.size(), set.size());
+    EXPECT_LE(TextWidth(runs, set, U"23:58:48"), 49 * s);
+    EXPECT_LE(TextWidth(runs, set, U"\u00A6100%"), 60 * s);
+    EXPECT_LE(TextWidth(runs, set, U"\u00AC??%"), 60 * s);
+    EXPECT_LE(TextWidth(runs, set, U"99999"), 49 * s);
+  }
+}
+
+TEST(AssetFonts, DigitsFitTheBoxesTheyAreDrawnIn) {
+  // Big digits fill the 20 x 20 (40 x 40) keys of the number pad as well as
+  // the board's cells; pencil marks sit three to a row of a 26 (52) cell.
+  struct Case {
+    const char* entry;
+    std::u32string set;
+    int box;  // normal-screen size of the square each glyph is centred in
+  };
+  for (const Case& c : {Case{"Skin_FONT_BLUNT_FAC.bmp", U" 0123456789?X", 20},
+                        Case{"Skin_FONT_SCRATCH_FAC.bmp", U" 0123456789", 8}}) {
+    for (int s = 1; s <= 2; ++s) {
+      SCOPED_TRACE(std::string(c.entry) + " scale " + std::to_string(s));
+      Image img = Load(c.entry, s);
+      ASSERT_TRUE(Compact(&img));
+      std::vector<GlyphRun> runs = RulerRuns(img);
+      ASSERT_EQ(runs.size(), c.set.size());
+      const int box = c.box == 8 ? (26 * s) / 3 : c.box * s;
+      for (size_t k = 1; k < runs.size(); ++k) {
+        int top = img.height, bottom = -1, left = img.width, right = -1;
+        for (int y = 1; y < img.height; ++y)
+          for (int x = runs[k].start; x < runs[k].end; ++x)
+            if (Opacity(img.at(x, y)) >= 64) {
+              top = std::min(top, y), bottom = std::max(bottom, y);
+              left = std::min(left, x), right = std::max(right, x);
+            }
+        EXPECT_LE(bottom - top + 1, box) << "glyph " << k;
+        EXPECT_LE(right - left + 1, box) << "glyph " << k;
+        // Centred: the ink's middle lies within a pixel or two of the strip's.
+        EXPECT_NEAR((top + bottom) / 2.0, img.height / 2.0, 1.5 * s) << "glyph " << k;
+      }
+    }
+  }
+}
+
 TEST(AssetFonts, CompactionRejectsAStripWithoutRoomBetweenGlyphs) {
   // The checker itself: a space, then two glyphs with no blank column to
   // skip between them, which the in-place rewriting would overrun.

@@ -250,7 +250,7 @@ struct Pictures {
   const Picture& operator[](const std::string& name) const { return p.at(name); }
 };
 
-Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts) {
+Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts, bool wide) {
   const std::string dir = in + (s == 2 ? "/high/" : "/normal/");
   Pictures pics;
   for (const char* name :
@@ -260,21 +260,24 @@ Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts)
     ReadBmpFile(dir + name, &pics.p[name]);
   }
   Picture plate;
-  ReadBmpFile(in + (s == 2 ? "/screen-480x640/" : "/screen-240x320/") + "Skin_PLATE.bmp", &plate);
+  ReadBmpFile(in + "/screen-" + (wide ? (s == 2 ? "640x480" : "320x240") : (s == 2 ? "480x640" : "240x320")) +
+                  "/Skin_PLATE.bmp",
+              &plate);
   const Font& regular = fonts[0];
   const Font& white = fonts[4];
   const Font& strip = fonts[6];
   const Font& blunt = fonts[7];
   const Font& pencil = fonts[8];
-  const int W = 240 * s, H = 320 * s, P = 18 * s, cell = 26 * s, line = 3 * s;
+  const int W = (wide ? 320 : 240) * s, H = (wide ? 240 : 320) * s, P = 18 * s, cell = 26 * s, line = 3 * s;
+  const int X = wide ? -1 : 0, Y = wide ? 0 : P, BW = 9 * cell + 2 * line + 1, BH = 9 * cell + 2 * line;
   Picture t(W, H, 0x000000);
   // Top bar: the plate's top rows; help and options; battery and clock;
   // minimise and close.
   Blit(&t, plate, 0, 0, W, P, 0, 0, 255, true);
   const Picture& task = pics["Skin_TASKBUTTONS.bmp"];
   auto taskCell = [&](int c, int x) { Blit(&t, task, c * P, 0, (c + 1) * P, P, x, 0, 255, true); };
-  taskCell(6, 0);
-  taskCell(4, P);
+  taskCell(6, wide ? X + BW : 0);
+  taskCell(4, wide ? X + BW + P : P);
   taskCell(2, W - 2 * P);
   taskCell(0, W - P);
   int bx0 = W / 3 - 30 * s;
@@ -282,7 +285,6 @@ Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts)
   int cx0 = 2 * W / 3 - 49 * s / 2;
   Painter(&t, white, "12:34:56", cx0, 0, cx0 + 49 * s, 15 * s, 0, false);
   // The board.
-  const int X = 0, Y = P, BW = 9 * cell + 2 * line + 1, BH = 9 * cell + 2 * line;
   const Picture& boxes = pics["Skin_BACKGROUND_SELECT.bmp"];
   for (int b = 0; b < 9; ++b) {
     int ox = X + (b % 3) * (3 * cell + line), oy = Y + (b / 3) * (3 * cell + line);
@@ -346,40 +348,60 @@ Picture MockScreen(const std::string& in, int s, const std::vector<Font>& fonts)
     Blit(&t, pics["Skin_SCRATCHTILES.bmp"], 0, 0, kw, kw, l, tp, 255, true);
     Painter(&t, blunt, kPad[i], l, tp, l + kw, tp + kw, 0);
   }
-  // The play screen under the board.
-  const int T = Y + BH, B = H;
-  int pageTop = T + ((B - 15 * s) - T) / 2 - (61 * s) / 2;
-  Blit(&t, plate, 0, 0, W, 61 * s, 0, pageTop, 255, true, nullptr, T, B);
+  // The play screen: under the board, or beside it on a wide screen.
+  const int L = wide ? X + BW : 0, T = wide ? P : Y + BH, R = W, B = H;
+  const int pageW = wide ? 80 * s : W, pageH = wide ? 240 * s : 61 * s;
+  int pageLeft = L + (R - L) / 2 - pageW / 2, pageTop = T + ((B - 15 * s) - T) / 2 - pageH / 2;
+  {
+    Picture clipped(R - L, B - T);
+    clipped.Paste(t, -L, -T);
+    Blit(&clipped, plate, 0, 0, pageW, pageH, pageLeft - L, pageTop - T, 255, true);
+    t.Paste(clipped, L, T);
+  }
   const Picture& small = pics["Skin_SCRATCHTILES2.bmp"];
   auto smallButton = [&](int c, int l, int tp, int alpha) {
     Blit(&t, small, c * 16 * s, 0, (c + 1) * 16 * s, 14 * s, l, tp, alpha, true);
   };
-  const int x0 = W - s - 160 * s;
-  for (int k = 0; k < 10; ++k) {
-    int l = x0 + k * 16 * s;
-    bool down = k == 4;
-    smallButton(k == 0 ? 2 : 0, l, B - 60 * s, down ? 255 : 125);
+  auto barButton = [&](int face, int k, int l, int tp, bool down) {
+    smallButton(k == 0 ? 2 : face, l, tp, down ? 255 : 125);
     if (k > 0) {
       char d[2] = {static_cast<char>('0' + k), 0};
-      Painter(&t, strip, d, l, B - 60 * s, l + 16 * s, B - 46 * s, 0, true);
+      Painter(&t, strip, d, l, tp, l + 16 * s, tp + 14 * s, 0, true);
     }
-    if (k > 0) {
-      smallButton(1, l, B - 45 * s, k == 2 || k == 7 ? 255 : 125);
-      char d[2] = {static_cast<char>('0' + k), 0};
-      Painter(&t, strip, d, l, B - 45 * s, l + 16 * s, B - 31 * s, 0, true);
+  };
+  if (!wide) {
+    const int x0 = W - s - 160 * s;
+    for (int k = 0; k < 10; ++k) {
+      barButton(0, k, x0 + k * 16 * s, B - 60 * s, k == 4);
+      if (k > 0) barButton(1, k, x0 + k * 16 * s, B - 45 * s, k == 2 || k == 7);
     }
+    smallButton(7, x0, B - 45 * s, 125);
+    smallButton(8, x0 - 16 * s, B - 45 * s, 125);
+    smallButton(4, s, B - 60 * s, 125);
+    smallButton(5, s, B - 45 * s, 125);
+    smallButton(3, 17 * s, B - 45 * s, 255);
+    smallButton(6, 33 * s, B - 45 * s, 125);
+    Painter(&t, white, "120", 26 * s, B - 45 * s, 75 * s, B - 30 * s, 0);
+    Painter(&t, white, "03:25", 26 * s, B - 61 * s, 75 * s, B - 46 * s, 0);
+  } else {
+    const int y0 = T + 16 * s, y1 = y0 + 5 * (14 * s + 1);
+    for (int k = 0; k < 10; ++k) {
+      int c = k % 2, r = k / 2;
+      barButton(0, k, L + c * 16 * s, y0 + r * (14 * s + 1), k == 4);
+      if (k > 0) barButton(1, k, L + 32 * s + c * 16 * s, y0 + r * (14 * s + 1), k == 2 || k == 7);
+    }
+    smallButton(7, L + 32 * s, y0, 125);
+    const int toggles[4] = {5, 6, 3, 8};
+    for (int i = 0; i < 4; ++i)
+      smallButton(toggles[i], L + 64 * s, y0 + i * (14 * s + 1), i == 2 ? 255 : 125);
+    Painter(&t, white, "03:25", L, y1, R - 16 * s, y1 + 15 * s, 0);
+    smallButton(4, R - 16 * s, y1, 125);
+    Painter(&t, white, "120", L, y1 + 15 * s, R, y1 + 30 * s, 0);
   }
-  smallButton(7, x0, B - 45 * s, 125);
-  smallButton(8, x0 - 16 * s, B - 45 * s, 125);
-  smallButton(4, s, B - 60 * s, 125);
-  smallButton(5, s, B - 45 * s, 125);
-  smallButton(3, 17 * s, B - 45 * s, 255);
-  smallButton(6, 33 * s, B - 45 * s, 125);
-  Painter(&t, white, "120", 26 * s, B - 45 * s, 75 * s, B - 30 * s, 0);
-  Painter(&t, white, "03:25", 26 * s, B - 61 * s, 75 * s, B - 46 * s, 0);
-  const int step = (W - 40 * s) / 5;
+  const int step = (R - 40 * s - L) / 5;
   for (int k = 0; k < 12; ++k) {
-    int l = (k % 6) * step, tp = B - 30 * s + (k / 6) * 15 * s;
+    int l = wide ? R - 80 * s + (k % 2) * 40 * s : (k % 6) * step;
+    int tp = wide ? B - 90 * s + (k / 2) * 15 * s : B - 30 * s + (k / 6) * 15 * s;
     if (k < 6) {
       Blit(&t, pics["Skin_STATEBUTTONS.bmp"], (7 + k) * 40 * s, 0, (8 + k) * 40 * s, 15 * s, l, tp,
            k == 1 ? 125 : 255, true);
@@ -452,8 +474,11 @@ bool Sheet(const std::string& in, const std::string& prefix, int s) {
   }
   caption = fonts[0];
   {
-    Picture mock = MockScreen(in, s, fonts);
+    Picture mock = MockScreen(in, s, fonts, false);
     items.push_back({"Play screen (240x320)", mock});
+    Picture wideMock = MockScreen(in, s, fonts, true);
+    items.push_back({"Play screen (320x240)", wideMock});
+    SavePng(wideMock, prefix + (s == 2 ? "-mock-wide-high.png" : "-mock-wide-normal.png"));
     WriteBmp24(prefix + (s == 2 ? "-mock-high.bmp" : "-mock-normal.bmp"), mock);
     SavePng(mock, prefix + (s == 2 ? "-mock-high.png" : "-mock-normal.png"));
     if (s == 1) SavePng(Zoom(mock, 3), prefix + "-mock-normal-x3.png");
