@@ -1,7 +1,11 @@
 #include "tessel/ui/screen.h"
 
 #include "platform/kit/system.h"
+#include "platform/os/clock.h"
 #include "platform/os/display_settings.h"
+#include "platform/os/files.h"
+#include "tessel/base/file.h"
+#include "tessel/base/stopwatch.h"
 
 namespace {
 
@@ -73,6 +77,24 @@ int32_t CTsScreenMetrics::GetLayoutKind() {
 CTsDevice::CTsDevice() {
   m_metrics.Query();
 }
+
+namespace {
+
+// The framework's files and stopwatch run on the platform's path namespace and
+// clock (the headless backend's clock is virtual). Installed before any
+// global of the framework is built, so that packages read at static
+// initialisation already find their files where the platform puts them.
+struct PlatformHooks {
+  PlatformHooks() {
+    TsSetResolvePathHook([](std::u16string_view name, std::string* hostPath) {
+      return platform::ResolvePath(name, hostPath);
+    });
+    TsSetTickSource([]() -> uint32_t { return platform::GetTickCount(); });
+  }
+};
+__attribute__((init_priority(1000))) PlatformHooks g_platformHooks;
+
+}  // namespace
 
 // Built ahead of the other globals: packages and skins built during static
 // initialisation in other files read its flags.
