@@ -21,9 +21,3 @@ int XYWing(CLogicalSolver&) {
 int Colouring(CLogicalSolver&) {
   return 0;
 }
-int GLSingle(CLogicalSolver&) {
-  return 0;
-}
-int GLPairs(CLogicalSolver&, int) {
-  return 0;
-}
