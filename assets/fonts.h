@@ -8,6 +8,11 @@
 namespace assets {
 
 constexpr const char* kCarlitoRegular = "/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf";
+// The board's Greater/Less signs ("<", ">" and the upright "{", "}") of the
+// regular font, a little larger and bolder than its letters so they read on
+// the board.
+constexpr const char* kSignFace = "/usr/share/fonts/truetype/crosextra/Carlito-Bold.ttf";
+constexpr double kSignScale = 1.25;
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kDejaVuSansCondensedBold =

@@ -363,12 +363,19 @@ Picture MakeFont(const assets::FontChoice& font, int scale, std::string* error) 
       break;
     }
   }
+  Renderer signs(assets::kSignFace, size * assets::kSignScale);
+  if (font.set == assets::CharSet::kRegular225 && !signs.ok()) {
+    *error = std::string("cannot open font ") + assets::kSignFace;
+    return {};
+  }
   std::vector<Glyph> glyphs;
   for (char32_t c : set) {
     Glyph g;
     if (font.set == assets::CharSet::kRegular225 && (c == U'{' || c == U'}')) {
       // The board's vertical Greater/Less signs: "<" and ">" turned upright.
-      g = TurnClockwise(renderer.Render(c == U'{' ? U'<' : U'>', rows, baseline));
+      g = TurnClockwise(signs.Render(c == U'{' ? U'<' : U'>', rows, baseline));
+    } else if (font.set == assets::CharSet::kRegular225 && (c == U'<' || c == U'>')) {
+      g = signs.Render(c, rows, baseline);
     } else if (Unassigned(c)) {
       int w = std::max(4, rows / 2);
       g = DrawnGlyph(w, rows, [&](cairo_t* cr, double gw, double) {
