@@ -40,14 +40,16 @@ constexpr UnitTable BuildUnitTable() {
 
 constinit const UnitTable g_units = BuildUnitTable();
 
-// A search level: the candidate board that the search order is defined on,
-// plus, per digit, the cells that hold it or may still take it. The sets
-// only prune: a branch in which some unit has no cell left for some digit
-// has no solution, so it is abandoned at once instead of being searched to
-// its dead ends. Which branches are tried, in which order, and what they
-// find is exactly what the candidate board alone gives.
+// A search level. The search order is defined on the candidate board; here
+// the board is kept as, per digit, the set of cells that hold it or may
+// still take it (a cell's candidate mask is the complement of the digits
+// whose set holds it), and the set of empty cells. The sets also prune: a
+// branch in which an empty cell has no candidate left, or some unit has no
+// cell left for some digit, has no solution and is abandoned at once
+// instead of being searched to its dead ends. Which branches are tried, in
+// which order, and what they find is exactly what the candidate board gives.
 struct Level {
-  CandidateBoard board;
+  int16_t values[kCells];
   CellSet covered[9];
   CellSet empty;
 };
@@ -71,31 +73,34 @@ struct BruteForceState {
 // Single instance by design: see the header.
 BruteForceState s_search;
 
-void CoverFromBoard(Level& level) {
+void LevelFromBoard(Level& level, const CandidateBoard& board) {
+  std::memcpy(level.values, board.values, sizeof level.values);
   for (CellSet& set : level.covered) set = 0;
   level.empty = 0;
   for (int cell = 0; cell < kCells; ++cell) {
-    int v = level.board.values[cell];
-    if (v < 1 || v > 9) level.empty |= CellBit(cell);
+    int v = board.values[cell];
     if (v >= 1 && v <= 9) {
       level.covered[v - 1] |= CellBit(cell);
       continue;
     }
-    unsigned allowed = ~level.board.candidates[cell] & kAllDigits;
+    level.empty |= CellBit(cell);
+    unsigned allowed = ~board.candidates[cell] & kAllDigits;
     for (int d = 0; d < 9; ++d)
       if (allowed & (1u << d)) level.covered[d] |= CellBit(cell);
   }
 }
 
-// Adds exclusion bits to an empty cell; false when it is left with none.
-bool Exclude(Level& level, int cell, unsigned bits) {
-  uint16_t& mask = level.board.candidates[cell];
-  unsigned added = bits & ~mask & kAllDigits;
-  if (!added) return true;
-  mask = static_cast<uint16_t>(mask | added);
-  for (int d = 0; d < 9; ++d)
-    if (added & (1u << d)) level.covered[d] &= ~CellBit(cell);
-  return mask != kAllDigits;
+// The candidate digits of an empty cell, as a digit mask of allowed digits.
+unsigned Allowed(const Level& level, int cell) {
+  unsigned allowed = 0;
+  for (int d = 0; d < 9; ++d) allowed |= static_cast<unsigned>((level.covered[d] >> cell) & 1) << d;
+  return allowed;
+}
+
+CellSet AnyCandidate(const Level& level) {
+  CellSet any = 0;
+  for (const CellSet& set : level.covered) any |= set;
+  return any;
 }
 
 // True when every row, column and box keeps a cell for the digit whose
@@ -122,27 +127,17 @@ bool DigitEverywhere(CellSet covered) {
 
 // PlaceDigit on the level; false when the placement leaves an empty peer
 // without candidates or a digit without a place in some unit.
-bool Place(Level& level, int column, int row, int digit) {
-  const int cell = CellIndex(column, row);
+bool Place(Level& level, int cell, int digit) {
   const int d = digit - 1;
-  const unsigned bit = 1u << d;
-  CandidateBoard& board = level.board;
-  const unsigned others = ~board.candidates[cell] & kAllDigits & ~bit;
-  board.values[cell] = static_cast<int16_t>(digit);
-  board.candidates[cell] = kAllDigits;
-  level.empty &= ~CellBit(cell);
   const CellSet here = CellBit(cell);
+  const unsigned others = Allowed(level, cell) & ~(1u << d);
+  level.values[cell] = static_cast<int16_t>(digit);
+  level.empty &= ~here;
   for (int e = 0; e < 9; ++e) level.covered[e] &= ~here;
   const CellSet lost = level.covered[d] & g_units.peers[cell];
   level.covered[d] = (level.covered[d] & ~lost) | here;
-  bool alive = true;
-  const uint8_t* peers = g_peerTable.peers[cell];
-  for (int i = 0; i < 20; ++i) {
-    uint16_t& mask = board.candidates[peers[i]];
-    mask = static_cast<uint16_t>(mask | bit);
-    if (mask == kAllDigits && board.values[peers[i]] == 0) alive = false;
-  }
-  if (!alive) return false;
+  // Only the peers that lost the digit can have died.
+  if (lost && (lost & ~AnyCandidate(level))) return false;
   // The cell's other candidates lost this cell in its three units.
   if (others) {
     for (int u = 0; u < 3; ++u) {
@@ -154,7 +149,15 @@ bool Place(Level& level, int column, int row, int digit) {
   return !lost || DigitEverywhere(level.covered[d]);
 }
 
-uint16_t RelationMask(const CandidateBoard& board, const uint16_t* relation, const uint8_t* flag, int column,
+// Excludes digits from an empty cell; false when it is left with none.
+bool Exclude(Level& level, int cell, unsigned bits) {
+  const CellSet here = CellBit(cell);
+  for (int d = 0; d < 9; ++d)
+    if (bits & (1u << d)) level.covered[d] &= ~here;
+  return (AnyCandidate(level) & here) != 0;
+}
+
+uint16_t RelationMask(const int16_t* values, const uint16_t* relation, const uint8_t* flag, int column,
                       int row) {
   int cell = CellIndex(column, row);
   uint16_t word = relation[cell];
@@ -163,7 +166,7 @@ uint16_t RelationMask(const CandidateBoard& board, const uint16_t* relation, con
     if (c < 0 || c > 8 || r < 0 || r > 8) return;
     if (c / 3 != column / 3 || r / 3 != row / 3) return;
     int n = CellIndex(c, r);
-    int v = board.values[n];
+    int v = values[n];
     if (v < 1 || v > 9 || relation[n] == 0 || flag[n] != flag[cell]) return;
     mask |= static_cast<uint16_t>(word < relation[n] ? g_solverTables.lessThanMask[v]
                                                      : g_solverTables.greaterThanMask[v]);
@@ -175,7 +178,8 @@ uint16_t RelationMask(const CandidateBoard& board, const uint16_t* relation, con
   return mask;
 }
 
-// After a placement at (column, row): its related neighbours' bounds.
+// After a placement at (column, row): its related neighbours' bounds. A
+// filled neighbour's mask is already full, so only empty ones change.
 bool RefreshRelations(Level& level, int column, int row) {
   const int dc[4] = {-1, 1, 0, 0};
   const int dr[4] = {0, 0, -1, 1};
@@ -184,22 +188,33 @@ bool RefreshRelations(Level& level, int column, int row) {
     int c = column + dc[i], r = row + dr[i];
     if (c < 0 || c > 8 || r < 0 || r > 8) continue;
     int cell = CellIndex(c, r);
-    if (s_search.glRelation[cell] == 0) continue;
-    uint16_t mask = RelationMask(level.board, s_search.glRelation, s_search.glFlag, c, r);
-    if (level.board.values[cell]) {
-      level.board.candidates[cell] |= mask;
-    } else if (!Exclude(level, cell, mask)) {
-      alive = false;
-    }
+    if (s_search.glRelation[cell] == 0 || level.values[cell]) continue;
+    uint16_t mask = RelationMask(level.values, s_search.glRelation, s_search.glFlag, c, r);
+    if (!Exclude(level, cell, mask)) alive = false;
   }
   return alive;
 }
 
 // FindFewestCandidatesCell on a level without dead cells: the candidate
 // counts of all empty cells as four bit planes, then the lowest cell of the
-// smallest count. Returns the count (10 when no cell is empty).
+// smallest count. Returns the count (10 when no cell is empty, 0 when a
+// cell has none).
 int FewestCell(const Level& level, int* cell) {
   if (!level.empty) return 10;
+  // Most levels have a forced cell: find the cells with exactly one
+  // candidate first.
+  CellSet ones = 0, twos = 0;
+  for (const CellSet& set : level.covered) {
+    const CellSet x = set & level.empty;
+    twos |= ones & x;
+    ones |= x;
+  }
+  if (level.empty & ~ones) return 0;
+  if (const CellSet single = ones & ~twos) {
+    const uint64_t low = static_cast<uint64_t>(single);
+    *cell = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(single >> 64));
+    return 1;
+  }
   CellSet b0 = 0, b1 = 0, b2 = 0, b3 = 0;
   for (int d = 0; d < 9; ++d) {
     CellSet x = level.covered[d] & level.empty;
@@ -211,7 +226,7 @@ int FewestCell(const Level& level, int* cell) {
     b2 ^= c1;
     b3 |= c2;
   }
-  for (int n = 1; n <= 9; ++n) {
+  for (int n = 2; n <= 9; ++n) {
     CellSet match =
         level.empty & (n & 1 ? b0 : ~b0) & (n & 2 ? b1 : ~b1) & (n & 4 ? b2 : ~b2) & (n & 8 ? b3 : ~b3);
     if (match) {
@@ -230,9 +245,8 @@ bool HasDeadCell(const CandidateBoard& board) {
 }
 
 bool LevelConsistent(const Level& level) {
-  for (int e = 0; e < 9; ++e)
-    for (int u = 0; u < 27; ++u)
-      if (!(level.covered[e] & g_units.unit[u])) return false;
+  for (const CellSet& set : level.covered)
+    if (!DigitEverywhere(set)) return false;
   return true;
 }
 
@@ -242,13 +256,14 @@ int BruteForceLevel() {
   BruteForceState& s = s_search;
   const int d = s.depth;
   Level& level = s.stack[d];
-  CandidateBoard& board = level.board;
   for (;;) {
     int cell = 0;
     const int count = FewestCell(level, &cell);
     if (count == 0) return 0;
     if (count == 10) {
-      *s.solution = board;
+      // A full board: every mask is 511.
+      std::memcpy(s.solution->values, level.values, sizeof level.values);
+      for (uint16_t& mask : s.solution->candidates) mask = kAllDigits;
       s.found = true;
       if (!s.counting) return 1;
       ++*s.count;
@@ -257,22 +272,22 @@ int BruteForceLevel() {
     const int column = cell / 9, row = cell % 9;
     s.column[d] = column;
     s.row[d] = row;
+    const unsigned allowed = Allowed(level, cell);
     if (count == 1) {
-      if (!Place(level, column, row, g_solverTables.singleFree[board.candidates[cell] & kAllDigits] + 1))
-        return 0;
+      if (!Place(level, cell, g_solverTables.lowestFree[~allowed & kAllDigits])) return 0;
       if (s.useRelations && !RefreshRelations(level, column, row)) return 0;
       continue;
     }
     // Every branch fills at least one cell, so a valid board never gets here
     // at the last level; the guard keeps a corrupt start inside the stack.
     if (d + 1 >= kLevels) return 0;
-    s.tried[d] = board.candidates[cell] & kAllDigits;
+    s.tried[d] = static_cast<int32_t>(~allowed & kAllDigits);
     while (s.tried[d] != kAllDigits) {
       int digit = g_solverTables.lowestFree[s.tried[d]];
       s.tried[d] |= 1 << (digit - 1);
       Level& next = s.stack[d + 1];
       next = level;
-      if (!Place(next, column, row, digit)) continue;
+      if (!Place(next, cell, digit)) continue;
       if (s.useRelations && !RefreshRelations(next, column, row)) continue;
       s.depth = d + 1;
       int result = BruteForceLevel();
@@ -286,7 +301,7 @@ int BruteForceLevel() {
 int BruteForceSearch(CandidateBoard* solution, const CandidateBoard& start, const uint16_t* glRelation,
                      const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit) {
   BruteForceState& s = s_search;
-  s.stack[0].board = start;
+  CandidateBoard board = start;
   s.solution = solution;
   s.glRelation = glRelation;
   s.glFlag = glFlag;
@@ -295,19 +310,19 @@ int BruteForceSearch(CandidateBoard* solution, const CandidateBoard& start, cons
   s.found = false;
   s.count = count;
   s.limit = limit;
-  s.stack[1].board = s.stack[0].board;
   s.depth = 1;
-  CandidateBoard& board = s.stack[1].board;
   if (s.useRelations) {
     for (int cell = 0; cell < kCells; ++cell)
       if (glRelation[cell])
-        board.candidates[cell] |= RelationMask(board, glRelation, glFlag, cell / 9, cell % 9);
+        board.candidates[cell] |= RelationMask(board.values, glRelation, glFlag, cell / 9, cell % 9);
   }
-  CoverFromBoard(s.stack[1]);
   // A start with an empty cell without candidates, or with a digit that has
   // no place in some unit, has no solution (a full board passes both). Every
-  // later level is kept free of dead cells by Place.
-  if (HasDeadCell(board) || !LevelConsistent(s.stack[1])) return 0;
+  // later level is kept free of dead cells by Place and Exclude.
+  if (HasDeadCell(board)) return 0;
+  LevelFromBoard(s.stack[0], start);
+  LevelFromBoard(s.stack[1], board);
+  if (!LevelConsistent(s.stack[1])) return 0;
   return BruteForceLevel();
 }
 

@@ -23,7 +23,9 @@ int BruteForceSolve(int16_t* solutionOut, const int16_t* values, const uint16_t*
                     const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit);
 
 // The search proper. solution receives the whole candidate board of a
-// solution found; it may be the same object as start. Relations are used
+// solution found (all masks 511); it may be the same object as start. The
+// start must be a candidate board as PlaceDigit builds it: a filled cell is
+// never searched again. Relations are used
 // only when useRelations and the Greater/Less mode option are both on.
 int BruteForceSearch(CandidateBoard* solution, const CandidateBoard& start, const uint16_t* glRelation,
                      const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit);

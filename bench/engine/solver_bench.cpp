@@ -1,0 +1,100 @@
+// Brute-force counting (limit 2, as the uniqueness check) and the logical
+// solver's Run over the shared puzzle sets; items are boards.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/brute_force.h"
+#include "engine/logical_solver.h"
+
+namespace {
+
+using Board = std::vector<int16_t>;
+
+// The first `limit` boards of a set, in board order (9 x column + row).
+const std::vector<Board>& Boards(const std::string& name) {
+  static std::vector<std::pair<std::string, std::vector<Board>>> cache;
+  for (auto& entry : cache)
+    if (entry.first == name) return entry.second;
+  std::vector<Board> boards;
+  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
+  std::string line;
+  while (boards.size() < 2000 && std::getline(in, line)) {
+    if (line.size() < 81 || line[0] == '#') continue;
+    Board b(81);
+    for (int i = 0; i < 81; ++i) {
+      char ch = line[i];
+      b[9 * (i % 9) + i / 9] = static_cast<int16_t>(ch >= '1' && ch <= '9' ? ch - '0' : 0);
+    }
+    boards.push_back(std::move(b));
+  }
+  cache.emplace_back(name, std::move(boards));
+  return cache.back().second;
+}
+
+const char* const kSets[] = {"puzzles2_17_clue", "puzzles3_magictour_top1465",
+                             "puzzles5_forum_hardest_1905_11+", "puzzles6_forum_hardest_1106",
+                             "puzzles7_serg_benchmark"};
+
+void BM_CountLimit2(benchmark::State& state) {
+  const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
+  if (boards.empty()) {
+    state.SkipWithError("puzzle set missing");
+    return;
+  }
+  size_t i = 0;
+  int16_t solution[81];
+  for (auto _ : state) {
+    int32_t count = 0;
+    benchmark::DoNotOptimize(
+        BruteForceSolve(solution, boards[i].data(), nullptr, nullptr, false, true, &count, 2));
+    benchmark::DoNotOptimize(count);
+    i = i + 1 == boards.size() ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(kSets[state.range(0)]);
+}
+
+void BM_LogicalRun(benchmark::State& state) {
+  const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
+  if (boards.empty()) {
+    state.SkipWithError("puzzle set missing");
+    return;
+  }
+  CLogicalSolver solver;
+  size_t i = 0;
+  for (auto _ : state) {
+    solver.LoadBoard(boards[i].data());
+    benchmark::DoNotOptimize(solver.Run(0, false));
+    i = i + 1 == boards.size() ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(kSets[state.range(0)]);
+}
+
+// The logic alone, without the brute-force uniqueness check.
+void BM_LogicalRunSkipCheck(benchmark::State& state) {
+  const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
+  if (boards.empty()) {
+    state.SkipWithError("puzzle set missing");
+    return;
+  }
+  CLogicalSolver solver;
+  size_t i = 0;
+  for (auto _ : state) {
+    solver.LoadBoard(boards[i].data());
+    benchmark::DoNotOptimize(solver.Run(0, true));
+    i = i + 1 == boards.size() ? 0 : i + 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(kSets[state.range(0)]);
+}
+
+BENCHMARK(BM_CountLimit2)->DenseRange(0, 4);
+BENCHMARK(BM_LogicalRun)->DenseRange(0, 4);
+BENCHMARK(BM_LogicalRunSkipCheck)->DenseRange(0, 4);
+
+}  // namespace
