@@ -46,15 +46,12 @@ TEST(BruteForceTest, CompleteBoardIsItsOwnSolution) {
 }
 
 TEST(BruteForceTest, RepeatedGivenIsRejectedBeforeAnySearch) {
-  const char* boards[] = {
-      "1...1....",  // same row
-      "1........"
-      "........."
-      "1........",  // same column
-      "1........"
-      ".1.......",  // same box
+  const std::string boards[] = {
+      "1...1....",                                   // same row
+      std::string("1........") + "........." + "1",  // same column
+      std::string("1........") + ".1",               // same box
   };
-  for (const char* text : boards) {
+  for (const std::string& text : boards) {
     Values v = FromText(text);
     int16_t solution[81];
     std::memset(solution, 0x5A, sizeof solution);
