@@ -18,6 +18,3 @@ int Jellyfish(CLogicalSolver&) {
 int XYWing(CLogicalSolver&) {
   return 0;
 }
-int Colouring(CLogicalSolver&) {
-  return 0;
-}
