@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/brute_force.h"
+#include "engine/candidate_board.h"
 #include "engine/game_link.h"
 #include "engine/solver_tables.h"
 #include "engine/techniques.h"
@@ -46,6 +47,13 @@ void CLogicalSolver::LoadBoard(const int16_t* boardValues, const uint16_t* relat
     std::memcpy(glFlag, flag, sizeof glFlag);
   else
     std::memset(glFlag, 0, sizeof glFlag);
+  ResetCandidatesOut();
+}
+
+void CLogicalSolver::ResetCandidatesOut() {
+  int16_t board[kCells];
+  std::memcpy(board, values, sizeof board);
+  RecomputeCandidates(board, candidatesOut);
 }
 
 void SnapshotWorkingMasks() {
@@ -197,6 +205,7 @@ void CLogicalSolver::InitState() {
     PlaceInMasks(cell / 9, cell % 9, values[cell] - 1);
   }
   SnapshotWorkingMasks();
+  std::memcpy(candidatesOut, g_solverWork.base.cell, sizeof candidatesOut);
 }
 
 int CLogicalSolver::PlaceFound(int column, int row, int digitIndex, int hidden, int unitKind) {

@@ -84,6 +84,26 @@ class CLogicalSolver : public CSolverState {
   void RateBoard(const int16_t* boardValues, const uint16_t* relation, const uint8_t* flag,
                  TechniqueStats* out);
 
+  // Hint runs (engine/hint_solver.cpp). One step from the player's board,
+  // turned into hint steps and filtered by the request (a HintRequest);
+  // relation and flag may be null. 1 when a step was found.
+  int NextHint(int request, const int16_t* boardValues, const uint16_t* boardSolution,
+               const uint16_t* relation, const uint8_t* flag, CMoveHistory* moves);
+  // As NextHint, but only a placement in (column, row) counts; (-1, -1)
+  // lets no placement count, so the step runs every technique. The values
+  // are copied back, with the placed digit if any.
+  int HintForCell(int column, int row, int16_t* boardValues, const uint16_t* boardSolution,
+                  const uint16_t* relation, const uint8_t* flag, CMoveHistory* moves, int makeHints,
+                  int request);
+  // One rating-mode step (in a Scramble game) that rates cells.
+  void SolveCandidates(const int16_t* boardValues, const uint16_t* boardSolution, const uint16_t* relation,
+                       const uint8_t* flag);
+  // 1 when a filled cell differs from the solution; a BROKEN hint step then
+  // joins the hint list. Sets `solved` when the board is complete and right.
+  int CheckAgainstSolution();
+  // Turns the step records into hint steps; the plain solver makes none.
+  virtual void MakeHintSteps(int neededFlag) { (void)neededFlag; }
+
   // Builds the working state from `values`.
   void InitState();
   // Records a placement; 1 when the step is complete (outside rating mode
@@ -91,10 +111,14 @@ class CLogicalSolver : public CSolverState {
   int PlaceFound(int column, int row, int digitIndex, int hidden, int unitKind);
   int TraceAndApply(TechniqueStats* statistics);
 
-  // Loads a board into the solver (values, Greater/Less layers, solution
-  // cleared); a development and test convenience.
+  // Loads a board into the solver: values, Greater/Less layers (0 when
+  // null), solution cleared, candidatesOut from the values.
   void LoadBoard(const int16_t* boardValues, const uint16_t* relation = nullptr,
                  const uint8_t* flag = nullptr);
+  // candidatesOut := the candidate masks that follow from `values`, so that
+  // no path reads it before a step has filled it. InitState does the same
+  // from the masks it builds.
+  void ResetCandidatesOut();
 
  private:
   int Pass(int limit, bool greaterLess);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/brute_force.h"
+#include "engine/candidate_board.h"
 #include "engine/solver_tables.h"
 #include "engine/techniques.h"
 #include "game/state/cell_display.h"
@@ -321,6 +323,19 @@ TEST_F(LogicalSolverTest, LongRunsStayConsistent) {
     for (SolverStep* q = g_solverStepPool.newest; q; q = q->next) ASSERT_EQ(q->type, kStepElimination);
   }
   EXPECT_GT(solvedRuns, 100);
+}
+
+TEST_F(LogicalSolverTest, CandidateOutputIsFilledBeforeAnyStep) {
+  Values board = NakedSingleBoard();
+  for (uint16_t& m : solver_.candidatesOut) m = 0xBEEF;
+  solver_.LoadBoard(board.data());
+  CandidateBoard expected{};
+  std::copy(board.begin(), board.end(), expected.values);
+  RecomputeCandidates(expected);
+  for (int i = 0; i < 81; ++i) ASSERT_EQ(solver_.candidatesOut[i], expected.candidates[i]) << i;
+  solver_.InitState();
+  for (int i = 0; i < 81; ++i) ASSERT_EQ(solver_.candidatesOut[i], g_solverWork.base.cell[i]) << i;
+  EXPECT_EQ(solver_.candidatesOut[0], 511 - (1 << 8));  // only the 9 is left
 }
 
 TEST_F(LogicalSolverTest, RateBoardCountsClues) {
