@@ -3,18 +3,3 @@
 // stuck). Each function leaves this file when its real one lands.
 #include "engine/techniques.h"
 
-int XWingRows(CLogicalSolver&) {
-  return 0;
-}
-int XWingColumns(CLogicalSolver&) {
-  return 0;
-}
-int Swordfish(CLogicalSolver&) {
-  return 0;
-}
-int Jellyfish(CLogicalSolver&) {
-  return 0;
-}
-int XYWing(CLogicalSolver&) {
-  return 0;
-}
