@@ -226,6 +226,30 @@ TEST_F(LogicalSolverTest, LimitStopsBeforeHarderTechniques) {
   }
 }
 
+TEST_F(LogicalSolverTest, GreaterLessTechniquesRunBeforeTheSinglesLimitStops) {
+  // (0,0) holds 4 and is related to the empty (1,0) beside it in box 0,
+  // whose relation word is larger: 1-4 leave (1,0) by GL DIRECT.
+  Values board = Rows({"4"});
+  uint16_t relation[81] = {};
+  uint8_t flag[81] = {};
+  relation[0] = 4;
+  relation[9] = 7;
+  g_options.glMode = 1;
+  solver_.LoadBoard(board.data(), relation, flag);
+  solver_.InitState();
+  EXPECT_EQ(solver_.Step(1), 0);
+  EXPECT_TRUE(solver_.notFound);
+  bool direct = false;
+  for (SolverStep* q = g_solverStepPool.newest; q; q = q->next) direct = direct || q->type == kStepGLDirect;
+  EXPECT_TRUE(direct);
+  EXPECT_EQ(g_solverWork.working.cell[9] & 0x00F, 0x00F);
+  // Classic mode with limit 1 stops before any pass.
+  g_options.glMode = 0;
+  solver_.InitState();
+  EXPECT_EQ(solver_.Step(1), 0);
+  EXPECT_EQ(g_solverWork.working.cell[9] & 0x00F, 0x008);  // only the 4 of its box
+}
+
 TEST_F(LogicalSolverTest, RunSolvesAFullHouse) {
   Values board = FullHouseBoard();
   solver_.LoadBoard(board.data());
