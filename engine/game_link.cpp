@@ -4,6 +4,13 @@
 #include "game/state/game_flags.h"
 #include "game/state/options.h"
 
+namespace {
+
+CGameLink g_silentLink;
+CGameLink* g_installedLink = nullptr;
+
+}  // namespace
+
 bool GlModeOption() {
   return g_options.glMode != 0;
 }
@@ -15,4 +22,12 @@ int32_t& CellTier(int cell) {
 }
 int32_t& CellPoints(int cell) {
   return g_cellDisplay[cell].points;
+}
+
+CGameLink& GameLink() {
+  return g_installedLink != nullptr ? *g_installedLink : g_silentLink;
+}
+
+void SetGameLink(CGameLink* link) {
+  g_installedLink = link;
 }
