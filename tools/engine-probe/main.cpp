@@ -14,6 +14,7 @@
 #include "engine/brute_force.h"
 #include "engine/logical_solver.h"
 #include "engine/technique_stats.h"
+#include "tools/engine-probe/hint_commands.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
+  if (int code = 0; RunHintCommand(argc, argv, &code)) return code;
   Options options;
   for (int i = 2; i < argc; ++i) {
     std::string_view arg = argv[i];
