@@ -6,7 +6,8 @@
 
 namespace platform {
 
-HeadlessHarness::HeadlessHarness(int width, int height, int rotation) : savedDevice_(Device()) {
+HeadlessHarness::HeadlessHarness(int width, int height, int rotation)
+    : savedDevice_(Device()), savedSound_(GetSoundBackend()) {
   DeviceSettings d = savedDevice_;
   d.screenWidth = width;
   d.screenHeight = height;
@@ -14,10 +15,13 @@ HeadlessHarness::HeadlessHarness(int width, int height, int rotation) : savedDev
   SetDeviceForTesting(d);
   SetBackend(&backend_);
   SetClockSource(&clock_);
+  SetSoundBackend(SoundBackendKind::Recording);
   ClearMessageBoxLog();
+  ClearSoundLog();
 }
 
 HeadlessHarness::~HeadlessHarness() {
+  SetSoundBackend(savedSound_);
   SetClockSource(nullptr);
   SetBackend(nullptr);
   SetDeviceForTesting(savedDevice_);

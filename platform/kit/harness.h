@@ -1,6 +1,7 @@
 // A small harness for tests of the layers above the kit: it boots a Game
 // subclass on the headless backend at a chosen screen size, with the virtual
-// clock, injects stylus and key events, steps frames and reads the screen.
+// clock and the recording sound backend, injects stylus and key events,
+// steps frames, reads the screen and the sound and message-box logs.
 //
 //   platform::HeadlessHarness harness(240, 320);   // before the game exists
 //   MyGame game;
@@ -19,15 +20,17 @@
 #include "platform/kit/system.h"
 #include "platform/os/clock.h"
 #include "platform/os/device.h"
+#include "platform/sound/sound_backend.h"
 
 namespace platform {
 
 class HeadlessHarness {
  public:
-  // Installs the headless backend, a virtual clock and the device settings
-  // for a width x height screen (the rest as the process has them); all go
-  // back as they were when the harness is destroyed. The message-box log is
-  // cleared.
+  // Installs the headless backend, a virtual clock, the recording sound
+  // backend (for speakers opened from now on) and the device settings for a
+  // width x height screen (the rest as the process has them); all go back as
+  // they were when the harness is destroyed. The message-box and sound logs
+  // are cleared.
   HeadlessHarness(int width = 480, int height = 640, int rotation = 0);
   ~HeadlessHarness();
   HeadlessHarness(const HeadlessHarness&) = delete;
@@ -68,6 +71,8 @@ class HeadlessHarness {
   bool SaveScreenshot(const std::string& hostPath) const;
 
   std::vector<MessageBoxRecord> MessageBoxes() const { return MessageBoxLog(); }
+  // What the game's speakers did, one line per operation ("play sound 145").
+  std::vector<std::string> Sounds() const { return SoundLog(); }
   VirtualClock& Clock() { return clock_; }
   HeadlessBackend& Backend() { return backend_; }
 
@@ -75,6 +80,7 @@ class HeadlessHarness {
   HeadlessBackend backend_;
   VirtualClock clock_{1000};
   DeviceSettings savedDevice_;
+  SoundBackendKind savedSound_;
   Game* game_ = nullptr;
   bool finished_ = false;
   int exitCode_ = 0;

@@ -39,12 +39,19 @@ std::string Utf8(std::u16string_view text) {
 int ChooseScale(int width, int height) {
   const int asked = Device().windowScale;
   if (asked > 0) return asked;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
-  return std::max(1, std::min(usable.w / width, usable.h / height));
+  // The usable area leaves the desktop's panels out; not every video driver
+  // knows it, so the display's bounds stand in.
+  SDL_Rect desk;
+  if (SDL_GetDisplayUsableBounds(0, &desk) != 0 && SDL_GetDisplayBounds(0, &desk) != 0) return 1;
+  return WindowScaleToFit(width, height, desk.w, desk.h);
 }
 
 }  // namespace
+
+int WindowScaleToFit(int width, int height, int deskWidth, int deskHeight) {
+  if (width <= 0 || height <= 0 || deskWidth <= 0 || deskHeight <= 0) return 1;
+  return std::max(1, std::min(deskWidth / width, deskHeight / height));
+}
 
 int VirtualKeyFromSdl(int key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);

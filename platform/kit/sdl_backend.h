@@ -38,6 +38,10 @@ class SdlBackend : public WindowBackend {
   std::unique_ptr<State> state_;
 };
 
+// The window scale when none is asked for: the largest whole number at which
+// a width x height screen fits a desktop of deskWidth x deskHeight, at least 1.
+int WindowScaleToFit(int width, int height, int deskWidth, int deskHeight);
+
 // The virtual key code of an SDL key (0 for keys the handheld does not have).
 int VirtualKeyFromSdl(int sdlKeycode);
 

@@ -11,6 +11,8 @@
 #include "platform/kit/system.h"
 #include "platform/os/instance.h"
 #include "platform/os/resources.h"
+#include "platform/sound/hss.h"
+#include "platform/sound/sound_backend.h"
 
 namespace platform {
 namespace {
@@ -273,6 +275,53 @@ TEST(HarnessTest, AnUpdateRectangleLimitsOnePresent) {
       << "outside the update rectangle the screen keeps the old frame";
   game.GetHalDisplay()->Present();
   EXPECT_EQ(harness.ScreenPixel(25, 25), 0x001F) << "the next present shows everything again";
+}
+
+// Plays sound 145 on every stylus down and suspends its speaker with the
+// game, as the framework's sound layer does.
+class SoundGame : public RecordingGame {
+ public:
+  hssSpeaker speaker;
+  hssSound sound;
+  bool Startup() override {
+    sound.load(GetModuleHandle(), 145, 2);
+    speaker.open(44100, 16, true, 1, 16);
+    return true;
+  }
+  void Suspend() override { speaker.suspend(); }
+  void StylusDown(Point) override {
+    speaker.resume();
+    speaker.playSound(&sound, 0x10000000);
+  }
+};
+
+// A mono 16-bit RIFF WAVE of four samples.
+const std::vector<uint8_t>& TinyWav() {
+  static const std::vector<uint8_t> wav = {'R', 'I', 'F',  'F',  44, 0, 0,  0, 'W', 'A', 'V', 'E',  'f',
+                                           'm', 't', ' ',  16,   0,  0, 0,  1, 0,   1,   0,   0x22, 0x56,
+                                           0,   0,   0x44, 0xAC, 0,  0, 2,  0, 16,  0,   'd', 'a',  't',
+                                           'a', 8,   0,    0,    0,  0, 16, 0, 16,  0,   16,  0,    16};
+  return wav;
+}
+
+TEST(HarnessTest, ReadsTheSoundLogOfTheGamesSpeakers) {
+  RegisterResource(145, "WAVE", TinyWav().data(), TinyWav().size());
+  const SoundBackendKind before = GetSoundBackend();
+  {
+    HeadlessHarness harness(240, 320);
+    SoundGame game;
+    ASSERT_TRUE(harness.Boot(&game));
+    EXPECT_STREQ(game.speaker.outputName(), "recording");
+    harness.Tap(5, 5);
+    harness.Deactivate();
+    harness.DispatchPending();
+    EXPECT_EQ(harness.Sounds(),
+              (std::vector<std::string>{"open 44100 16 stereo 1 16", "resume", "play sound 145", "suspend"}));
+    game.speaker.close();
+  }
+  EXPECT_EQ(GetSoundBackend(), before) << "the harness puts the sound backend back";
+  HeadlessHarness next(240, 320);
+  EXPECT_TRUE(next.Sounds().empty()) << "each harness starts with an empty log";
 }
 
 TEST(WindowServicesTest, TitleMinimiseAndIcon) {

@@ -1,6 +1,8 @@
 // The SDL backend on SDL's dummy video driver (the test environment's).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +11,10 @@
 #include "platform/kit/keys.h"
 #include "platform/kit/sdl_backend.h"
 #include "platform/os/device.h"
+#include "platform/os/instance.h"
+#include "tests/platform/os/temp_folder.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -130,6 +136,79 @@ TEST_F(SdlTest, FocusIsActivationAndTheMouseMovesOnlyWhileHeld) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(game.events, (std::vector<std::string>{"suspend", "resume", "stylus down 0,0",
                                                    "stylus move 239,0", "stylus up 239,0", "end"}));
+}
+
+TEST(SdlScaleTest, TheDefaultScaleIsTheLargestThatFitsTheDesktop) {
+  struct Case {
+    int w, h, deskW, deskH, scale;
+  };
+  const Case cases[] = {
+      {240, 320, 1920, 1080, 3}, {480, 640, 1920, 1080, 1}, {640, 480, 1920, 1080, 2},
+      {480, 640, 800, 600, 1},   {240, 240, 3840, 2160, 9}, {320, 240, 0, 0, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowScaleToFit(c.w, c.h, c.deskW, c.deskH), c.scale)
+        << c.w << "x" << c.h << " on " << c.deskW;
+
+  // SDL's dummy driver has a 1024 x 768 desktop: a 240 x 320 window fits twice.
+  const DeviceSettings saved = Device();
+  DeviceSettings d = saved;
+  d.windowScale = 0;
+  SetDeviceForTesting(d);
+  SdlBackend backend;
+  ASSERT_TRUE(backend.CreateWindow(u"Scale", 240, 320)) << SDL_GetError();
+  SDL_Rect desk;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desk), 0);
+  EXPECT_EQ(backend.Scale(), WindowScaleToFit(240, 320, desk.w, desk.h));
+  EXPECT_GT(backend.Scale(), 1);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(backend.WindowId()), &ww, &wh);
+  EXPECT_EQ(ww, 240 * backend.Scale());
+  EXPECT_EQ(wh, 320 * backend.Scale());
+  backend.DestroyWindow();
+  SetDeviceForTesting(saved);
+}
+
+class RaiseCountingBackend : public SdlBackend {
+ public:
+  int raises = 0;
+  void BringToFront() override {
+    ++raises;
+    SdlBackend::BringToFront();
+  }
+};
+
+TEST_F(SdlTest, ASecondStartRaisesTheRunningWindow) {
+  testing::TempFolder folder;
+  SetInstanceFolderForTesting(folder.path().string());
+  RaiseCountingBackend raising;
+  SetBackend(&raising);
+  StylusGame game;
+  ASSERT_TRUE(game.Init());
+  ASSERT_TRUE(ClaimInstance("Lattisphere raise test"));
+  SDL_Window* window = SDL_GetWindowFromID(raising.WindowId());
+  game.ShowWindow(SW_HIDE);
+  ASSERT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+
+  // The second copy finds the name taken, asks the owner and exits with 0.
+  const std::string path = folder.path().string();
+  const char* argv[] = {LS_INSTANCE_PROBE, path.c_str(), "Lattisphere raise test", "ask", nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, LS_INSTANCE_PROBE, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  game.RunOnce();
+  EXPECT_EQ(raising.raises, 1);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) << "the hidden window is shown again";
+  game.RunOnce();
+  EXPECT_EQ(raising.raises, 1) << "one request, one raise";
+  game.DeleteDisplay();
+  raising.DestroyWindow();
+  SetBackend(&backend);
+  SetInstanceFolderForTesting("");
 }
 
 TEST(SdlKeysTest, KeyboardMapsToVirtualKeys) {
