@@ -10,7 +10,8 @@
 //   its source surfaces, whatever coordinates it is given.
 // * Source rectangles (null = the whole source) are clamped to the source
 //   surface: the part outside is not drawn and the rest stays where it would
-//   have been drawn. An empty or inverted rectangle draws nothing.
+//   have been drawn (the stretches scale the part inside onto the whole
+//   destination). An empty or inverted rectangle draws nothing.
 // * Colour key. A source pixel equal to the source's colour key is skipped by
 //   every blit (for a mask, it is the colour surface's key that counts).
 // * Alpha. SetAlpha clamps to 0..255. At 252 and above the kit draws opaque

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/game_display.h"
@@ -414,6 +416,154 @@ TEST_F(BlitTest, HorizontalAndVerticalLinesCoverLengthPlusOne) {
   display.DrawHLine(1, 4, 3, 0);
   EXPECT_EQ(At(4, 4), 0x0000);
   EXPECT_EQ(CountChanged(*target, 0x1234), 12);
+}
+
+// Every drawing operation, placed at (x, y) with an optional source
+// rectangle, for the tests that hold for all of them.
+struct Operation {
+  const char* name;
+  bool takesSourceRect;
+  bool stretches;  // the source rectangle fills the destination
+  std::function<void(GameDisplay&, int x, int y, const Rect* r)> draw;
+};
+
+std::vector<Operation> AllOperations(const Surface* src, const Surface* mask) {
+  return {
+      {"Blit", true, false, [=](GameDisplay& d, int x, int y, const Rect* r) { d.Blit(x, y, src, r); }},
+      {"BlitWithMask", true, false,
+       [=](GameDisplay& d, int x, int y, const Rect* r) { d.BlitWithMask(x, y, src, mask, r); }},
+      // B lies over A's own pixels, wherever the rectangle starts.
+      {"BlitTwoSource", true, false,
+       [=](GameDisplay& d, int x, int y, const Rect* r) {
+         d.BlitTwoSource(x, y, src, r ? r->left : 0, r ? r->top : 0, mask, r);
+       }},
+      {"BlitShaded", true, false,
+       [=](GameDisplay& d, int x, int y, const Rect* r) { d.BlitShaded(x, y, src, r); }},
+      {"BlitSecondPass", true, false,
+       [=](GameDisplay& d, int x, int y, const Rect* r) { d.BlitSecondPass(x, y, src, r); }},
+      {"BlitStretched", true, true,
+       [=](GameDisplay& d, int x, int y, const Rect* r) {
+         d.BlitStretched(Rect{x, y, x + 11, y + 7}, src, r);
+       }},
+      {"BlitStretchedWithMask", true, true,
+       [=](GameDisplay& d, int x, int y, const Rect* r) {
+         d.BlitStretchedWithMask(Rect{x, y, x + 9, y + 13}, src, mask, r);
+       }},
+      {"BlitRotated", false, false,
+       [=](GameDisplay& d, int x, int y, const Rect*) { d.BlitRotated(x + 3, y + 3, 30.0f, src); }},
+      {"FillRect", false, false,
+       [=](GameDisplay& d, int x, int y, const Rect*) {
+         d.FillRect(Rect{x, y, x + 6, y + 5}, 0x4321);
+       }},
+      {"DrawLine", false, false,
+       [=](GameDisplay& d, int x, int y, const Rect*) { d.DrawLine(x, y + 4, x + 9, y, 0x4321); }},
+      {"DrawHLine", false, false,
+       [=](GameDisplay& d, int x, int y, const Rect*) { d.DrawHLine(x, y, 7, 0x4321); }},
+      {"DrawVLine", false, false,
+       [=](GameDisplay& d, int x, int y, const Rect*) { d.DrawVLine(x, y, 7, 0x4321); }},
+  };
+}
+
+class EveryOperationTest : public ::testing::Test {
+ protected:
+  static constexpr uint16_t kSentinel = 0x1234;
+  EveryOperationTest() {
+    // A numbered source with a few key pixels (so the outline pass has
+    // edges) and a mask of many opacities.
+    for (int y = 0; y < src->height; ++y) {
+      for (int x = 0; x < src->width; ++x) mask->Row(y)[x] = uint16_t(((x * 13 + y * 7) % 64) << 5);
+    }
+    src->colorKey = 0x0101;
+    src->Row(2)[2] = 0x0101;
+    src->Row(4)[5] = 0x0101;
+  }
+  // A fresh w x h target; draws `op` on it at `alpha` with `clip` (null: all).
+  SurfacePtr Draw(const Operation& op, int w, int h, int alpha, const Rect* clip, int x, int y,
+                  const Rect* r) {
+    SurfacePtr t = Make(w, h, kSentinel);
+    GameDisplay d;
+    d.SetRenderTarget(t.get());
+    d.SetClip(clip);
+    d.SetAlpha(alpha);
+    op.draw(d, x, y, r);
+    return t;
+  }
+  SurfacePtr src = Numbered(6, 5);
+  SurfacePtr mask = Make(6, 5);
+};
+
+TEST_F(EveryOperationTest, TheTargetsEdgesCutWithoutShifting) {
+  // Drawn across each edge and corner of a 16 x 16 target, every operation
+  // leaves the pixels it would leave inside a 48 x 48 target drawn 16 pixels
+  // further in.
+  const int positions[] = {-20, -7, -3, 0, 5, 12, 15, 16, 30};
+  for (const Operation& op : AllOperations(src.get(), mask.get())) {
+    for (int alpha : {255, 128}) {
+      for (int y : positions) {
+        for (int x : positions) {
+          const SurfacePtr small = Draw(op, 16, 16, alpha, nullptr, x, y, nullptr);
+          const SurfacePtr big = Draw(op, 48, 48, alpha, nullptr, x + 16, y + 16, nullptr);
+          for (int py = 0; py < 16; ++py)
+            for (int px = 0; px < 16; ++px)
+              ASSERT_EQ(small->Row(py)[px], big->Row(py + 16)[px + 16])
+                  << op.name << " at " << x << "," << y << " alpha " << alpha << ", pixel " << px << ","
+                  << py;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(EveryOperationTest, TheClipCutsAtEachEdgeAndItsRightAndBottomAreExclusive) {
+  const Rect clip{4, 5, 11, 13};
+  const int positions[] = {-2, 1, 3, 4, 7, 9, 10, 11, 12};
+  for (const Operation& op : AllOperations(src.get(), mask.get())) {
+    for (int y : positions) {
+      for (int x : positions) {
+        const SurfacePtr clipped = Draw(op, 16, 16, 200, &clip, x, y, nullptr);
+        const SurfacePtr whole = Draw(op, 16, 16, 200, nullptr, x, y, nullptr);
+        for (int py = 0; py < 16; ++py) {
+          for (int px = 0; px < 16; ++px) {
+            const uint16_t expected = PtInRect(&clip, Point{px, py}) ? whole->Row(py)[px] : kSentinel;
+            ASSERT_EQ(clipped->Row(py)[px], expected)
+                << op.name << " at " << x << "," << y << ", pixel " << px << "," << py;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(EveryOperationTest, SourceRectanglesAreClampedToTheSource) {
+  // Beyond the source, a rectangle draws what its part inside the source
+  // draws, where that part would have gone (the stretches scale that part
+  // onto the whole destination); wholly outside, inverted or empty, nothing.
+  const Rect partly[] = {{-3, -2, 9, 8}, {-2, -1, 3, 2}, {4, 3, 20, 20}, {INT_MIN, 1, 2, INT_MAX}};
+  const Rect outside[] = {{-5, -5, -1, -1}, {6, 0, 9, 5}, {0, 5, 6, 9}, {3, 3, 1, 1}, {2, 2, 2, 4}};
+  for (const Operation& op : AllOperations(src.get(), mask.get())) {
+    if (!op.takesSourceRect) continue;
+    for (const Rect& r : partly) {
+      const Rect inside = Intersect(r, src->Bounds());
+      const int64_t dx = op.stretches ? 0 : int64_t{inside.left} - r.left;
+      const int64_t dy = op.stretches ? 0 : int64_t{inside.top} - r.top;
+      if (dx > 100 || dy > 100) {
+        // Too far to see: a rectangle from INT_MIN puts its visible part off the target.
+        EXPECT_EQ(CountChanged(*Draw(op, 16, 16, 255, nullptr, 2, 2, &r), kSentinel), 0) << op.name;
+        continue;
+      }
+      const SurfacePtr got = Draw(op, 24, 24, 255, nullptr, 2, 2, &r);
+      const SurfacePtr want = Draw(op, 24, 24, 255, nullptr, int(2 + dx), int(2 + dy), &inside);
+      EXPECT_GT(CountChanged(*want, kSentinel), 0) << op.name;
+      for (int py = 0; py < 24; ++py)
+        for (int px = 0; px < 24; ++px)
+          ASSERT_EQ(got->Row(py)[px], want->Row(py)[px])
+              << op.name << " rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+              << ", pixel " << px << "," << py;
+    }
+    for (const Rect& r : outside)
+      EXPECT_EQ(CountChanged(*Draw(op, 24, 24, 255, nullptr, 2, 2, &r), kSentinel), 0)
+          << op.name << " rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+  }
 }
 
 TEST(GameDisplayTest, NullTargetMeansTheBackBuffer) {
