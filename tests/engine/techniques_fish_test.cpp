@@ -313,6 +313,25 @@ TEST_F(FishTest, SwordfishAndJellyfish) {
   for (const NoFishCase& nc : none) Check(nc);
 }
 
+// With 399 records in use a finding goes into the unlinked scratch record:
+// the eliminations still apply, and nothing joins or leaves the used list.
+TEST_F(FishTest, FullPoolUsesTheScratchRecord) {
+  RowAllows(5, 2, {1, 7});
+  RowAllows(5, 6, {1, 7});
+  while (g_solverStepPool.count < kSolverStepPoolSize - 1) SolverStepAllocate();
+  SolverStep* newest = g_solverStepPool.newest;
+  ASSERT_EQ(XWingRows(solver_), 1);
+  EXPECT_EQ(g_solverStepPool.count, kSolverStepPoolSize - 1);
+  EXPECT_EQ(g_solverStepPool.newest, newest);
+  EXPECT_EQ(g_solverStepPool.scratch.type, kStepXWing);
+  EXPECT_EQ(CellsOf(g_solverStepPool.scratch), Grid({1, 7}, {0, 1, 3, 4, 5, 7, 8}));
+  EXPECT_TRUE(WorkingMasksAgree());
+  // A second search finds the same X-Wing with nothing left to remove.
+  EXPECT_EQ(XWingRows(solver_), 0);
+  EXPECT_EQ(g_solverStepPool.count, kSolverStepPoolSize - 1);
+  EXPECT_EQ(g_solverStepPool.newest, newest);
+}
+
 // Boards whose first step needs the technique; the step's whole trace and
 // the run over the board.
 struct BoardCase {
@@ -454,6 +473,31 @@ TEST_F(FishBoardTest, StepAndRun) {
     EXPECT_EQ(solver_.Run(4, false), -1);
     EXPECT_EQ((*solver_.stats).*bc.counter, 0);
   }
+}
+
+// Rating mode rates the cell that the X-Wing opens at tier 8, and every cell
+// rated after it in the same step at least as high.
+TEST_F(FishBoardTest, RatingModeRatesTheXWingCell) {
+  const Values board = FixtureBoard("engine/fish/boards.txt", "xwing-rows");
+  for (CCellDisplayState& cell : g_cellDisplay) {
+    cell.tier = 1;
+    cell.points = 0;
+  }
+  Load(board);
+  solver_.ratingMode = 1;
+  solver_.ratedPlacements = 0;
+  solver_.Step(0);
+  solver_.ratingMode = 0;
+  EXPECT_EQ(g_cellDisplay[CellIndex(5, 6)].tier, 8);
+  EXPECT_EQ(g_cellDisplay[CellIndex(5, 6)].points, 500);
+  EXPECT_EQ(solver_.values[CellIndex(5, 6)], 0);
+  int rated = 0;
+  for (int cell = 0; cell < 81; ++cell) {
+    if (board[cell] || g_cellDisplay[cell].tier == 1) continue;
+    ++rated;
+    EXPECT_GE(g_cellDisplay[cell].tier, 8) << cell;
+  }
+  EXPECT_GT(rated, 1);
 }
 
 }  // namespace
