@@ -195,26 +195,16 @@ bool RefreshRelations(Level& level, int column, int row) {
   return alive;
 }
 
-// FindFewestCandidatesCell on a level without dead cells: the candidate
-// counts of all empty cells as four bit planes, then the lowest cell of the
-// smallest count. Returns the count (10 when no cell is empty, 0 when a
-// cell has none).
+// The lowest cell of a non-empty set.
+int LowestCell(CellSet set) {
+  const uint64_t low = static_cast<uint64_t>(set);
+  return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(set >> 64));
+}
+
+// The first cell in cell order with the fewest candidates among the empty
+// cells, none of which has fewer than two: the candidate counts as four bit
+// planes, then the lowest cell of the smallest count.
 int FewestCell(const Level& level, int* cell) {
-  if (!level.empty) return 10;
-  // Most levels have a forced cell: find the cells with exactly one
-  // candidate first.
-  CellSet ones = 0, twos = 0;
-  for (const CellSet& set : level.covered) {
-    const CellSet x = set & level.empty;
-    twos |= ones & x;
-    ones |= x;
-  }
-  if (level.empty & ~ones) return 0;
-  if (const CellSet single = ones & ~twos) {
-    const uint64_t low = static_cast<uint64_t>(single);
-    *cell = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(single >> 64));
-    return 1;
-  }
   CellSet b0 = 0, b1 = 0, b2 = 0, b3 = 0;
   for (int d = 0; d < 9; ++d) {
     CellSet x = level.covered[d] & level.empty;
@@ -230,12 +220,42 @@ int FewestCell(const Level& level, int* cell) {
     CellSet match =
         level.empty & (n & 1 ? b0 : ~b0) & (n & 2 ? b1 : ~b1) & (n & 4 ? b2 : ~b2) & (n & 8 ? b3 : ~b3);
     if (match) {
-      uint64_t low = static_cast<uint64_t>(match);
-      *cell = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<uint64_t>(match >> 64));
+      *cell = LowestCell(match);
       return n;
     }
   }
   return 0;
+}
+
+// Fills every cell that has one candidate left, again and again, until none
+// has. The search fills forced cells one at a time, the first in cell order
+// each time; forced placements only remove candidates, so taking them in any
+// order reaches the same board, or a contradiction in every order. Returns
+// 10 when the board is full, 0 on a contradiction, else 2 (cells remain
+// with two or more candidates each).
+int FillForcedCells(Level& level) {
+  const BruteForceState& s = s_search;
+  for (;;) {
+    if (!level.empty) return 10;
+    CellSet ones = 0, twos = 0;
+    for (const CellSet& set : level.covered) {
+      const CellSet x = set & level.empty;
+      twos |= ones & x;
+      ones |= x;
+    }
+    if (level.empty & ~ones) return 0;
+    const CellSet singles = ones & ~twos;
+    if (!singles) return 2;
+    for (int d = 0; d < 9; ++d) {
+      for (CellSet forced = singles & level.covered[d]; forced; forced &= forced - 1) {
+        const int cell = LowestCell(forced);
+        // An earlier placement of this round took the cell's last candidate.
+        if (!((level.covered[d] >> cell) & 1)) return 0;
+        if (!Place(level, cell, d + 1)) return 0;
+        if (s.useRelations && !RefreshRelations(level, cell / 9, cell % 9)) return 0;
+      }
+    }
+  }
 }
 
 bool HasDeadCell(const CandidateBoard& board) {
@@ -256,46 +276,39 @@ int BruteForceLevel() {
   BruteForceState& s = s_search;
   const int d = s.depth;
   Level& level = s.stack[d];
-  for (;;) {
-    int cell = 0;
-    const int count = FewestCell(level, &cell);
-    if (count == 0) return 0;
-    if (count == 10) {
-      // A full board: every mask is 511.
-      std::memcpy(s.solution->values, level.values, sizeof level.values);
-      for (uint16_t& mask : s.solution->candidates) mask = kAllDigits;
-      s.found = true;
-      if (!s.counting) return 1;
-      ++*s.count;
-      return *s.count == s.limit ? 1 : 0;
-    }
-    const int column = cell / 9, row = cell % 9;
-    s.column[d] = column;
-    s.row[d] = row;
-    const unsigned allowed = Allowed(level, cell);
-    if (count == 1) {
-      if (!Place(level, cell, g_solverTables.lowestFree[~allowed & kAllDigits])) return 0;
-      if (s.useRelations && !RefreshRelations(level, column, row)) return 0;
-      continue;
-    }
-    // Every branch fills at least one cell, so a valid board never gets here
-    // at the last level; the guard keeps a corrupt start inside the stack.
-    if (d + 1 >= kLevels) return 0;
-    s.tried[d] = static_cast<int32_t>(~allowed & kAllDigits);
-    while (s.tried[d] != kAllDigits) {
-      int digit = g_solverTables.lowestFree[s.tried[d]];
-      s.tried[d] |= 1 << (digit - 1);
-      Level& next = s.stack[d + 1];
-      next = level;
-      if (!Place(next, cell, digit)) continue;
-      if (s.useRelations && !RefreshRelations(next, column, row)) continue;
-      s.depth = d + 1;
-      int result = BruteForceLevel();
-      s.depth = d;
-      if (result == 1) return 1;
-    }
-    return 0;
+  const int state = FillForcedCells(level);
+  if (state == 0) return 0;
+  if (state == 10) {
+    // A full board: every mask is 511.
+    std::memcpy(s.solution->values, level.values, sizeof level.values);
+    for (uint16_t& mask : s.solution->candidates) mask = kAllDigits;
+    s.found = true;
+    if (!s.counting) return 1;
+    ++*s.count;
+    return *s.count == s.limit ? 1 : 0;
   }
+  int cell = 0;
+  if (!FewestCell(level, &cell)) return 0;
+  const int column = cell / 9, row = cell % 9;
+  s.column[d] = column;
+  s.row[d] = row;
+  // Every branch fills at least one cell, so a valid board never gets here
+  // at the last level; the guard keeps a corrupt start inside the stack.
+  if (d + 1 >= kLevels) return 0;
+  s.tried[d] = static_cast<int32_t>(~Allowed(level, cell) & kAllDigits);
+  while (s.tried[d] != kAllDigits) {
+    int digit = g_solverTables.lowestFree[s.tried[d]];
+    s.tried[d] |= 1 << (digit - 1);
+    Level& next = s.stack[d + 1];
+    next = level;
+    if (!Place(next, cell, digit)) continue;
+    if (s.useRelations && !RefreshRelations(next, column, row)) continue;
+    s.depth = d + 1;
+    int result = BruteForceLevel();
+    s.depth = d;
+    if (result == 1) return 1;
+  }
+  return 0;
 }
 
 int BruteForceSearch(CandidateBoard* solution, const CandidateBoard& start, const uint16_t* glRelation,

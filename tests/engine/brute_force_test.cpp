@@ -199,6 +199,45 @@ TEST_F(GreaterLessTest, RelationOrdersTwoNeighboursOfOneBox) {
   EXPECT_EQ(ToText(related), ToText(plain));
 }
 
+// The same comparison with relations: puzzles with a third of their givens taken away,
+// their solution digits as relation words, and group flags that break a
+// part of the relations.
+TEST_F(GreaterLessTest, SameSolutionsInTheSameOrderAsThePlainSearch) {
+  g_options.glMode = 1;
+  std::vector<Values> boards = ReadPuzzles("puzzles7_serg_benchmark", 25);
+  uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (size_t i = 0; i < boards.size(); ++i) {
+    int16_t truth[81];
+    ASSERT_EQ(BruteForceSolve(truth, boards[i].data(), nullptr, nullptr, false, false, nullptr, 0), 1);
+    uint16_t relation[81];
+    uint8_t flag[81];
+    Values thinned = boards[i];
+    for (int cell = 0; cell < 81; ++cell) {
+      relation[cell] = next() % 8 ? static_cast<uint16_t>(truth[cell]) : 0;
+      flag[cell] = next() % 3 == 0;
+      if (next() % 3 == 0) thinned[cell] = 0;
+    }
+    for (int32_t limit : {0, 2, 20}) {
+      const bool counting = limit > 0;
+      int16_t solution[81] = {};
+      int32_t count = 0;
+      int result = BruteForceSolve(solution, thinned.data(), relation, flag, true, counting, &count, limit);
+      ReferenceSearch ref;
+      ref.relation = relation;
+      ref.flag = flag;
+      ASSERT_EQ(result, ref.Solve(thinned.data(), counting, limit)) << i << " limit " << limit;
+      ASSERT_EQ(count, ref.count) << i << " limit " << limit;
+      if (ref.found) {
+        ASSERT_EQ(ToText(solution), ToText(ref.solution.values)) << i << " limit " << limit;
+      }
+    }
+  }
+}
+
 TEST_F(GreaterLessTest, RelationsAcrossABoxBorderConstrainNothing) {
   Values empty{};
   uint16_t relation[81] = {};
