@@ -196,6 +196,12 @@ TEST(KeyListTest, DefaultsAndTurnedDirectionSlots) {
   HalGetKeyList(list, 0);
   EXPECT_EQ(std::vector<uint16_t>(list, list + kKeyListSize),
             (std::vector<uint16_t>{38, 40, 37, 39, 13, 32, 17, 16, 0, 0, 0, 0, 0, 0, 0, 0}));
+  HeadlessHarness harness(240, 320);
+  RecordingGame game;
+  ASSERT_TRUE(harness.Boot(&game));
+  EXPECT_EQ(std::vector<uint16_t>(game.GetKeyList(), game.GetKeyList() + 8),
+            (std::vector<uint16_t>{38, 40, 37, 39, 13, 32, 17, 16}))
+      << "Init fills the game's key list";
   static constexpr int kLogical[4] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT};
   for (int o = 1; o < 4; ++o) {
     HalGetKeyList(list, o);
