@@ -56,6 +56,21 @@ struct ColourCellSet {
     high |= other.high;
     return *this;
   }
+  constexpr ColourCellSet operator&(const ColourCellSet& other) const {
+    return {low & other.low, high & other.high};
+  }
+  constexpr ColourCellSet Without(const ColourCellSet& other) const {
+    return {low & ~other.low, high & ~other.high};
+  }
+  constexpr bool Empty() const { return !(low | high); }
+  // The highest cell in the set; the set must not be empty.
+  int Last() const { return high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(low); }
+  // Calls each(cell) in increasing cell order.
+  template <typename Each>
+  void ForEach(Each each) const {
+    for (uint64_t bits = low; bits; bits &= bits - 1) each(__builtin_ctzll(bits));
+    for (uint64_t bits = high; bits; bits &= bits - 1) each(64 + __builtin_ctzll(bits));
+  }
 };
 
 class CColourEngine final {
@@ -115,5 +130,8 @@ class CColourEngine final {
 
   SolverMaskSet* masks_ = nullptr;
   ColourCellSet chainCells_;
+  // Cells that still allow the digit, in columns where it has more than two
+  // places: the cells the two intersections may clear.
+  ColourCellSet scanCells_;
   ColourCellSet seenBy_[kMaxColourChains + 1][2];
 };

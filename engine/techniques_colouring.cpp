@@ -28,6 +28,24 @@ constexpr PeerTable BuildPeerTable() {
 
 constexpr PeerTable kPeers = BuildPeerTable();
 
+struct UnitTable {
+  ColourCellSet row[9], column[9], box[9];
+};
+
+constexpr UnitTable BuildUnitTable() {
+  UnitTable t{};
+  for (int c = 0; c < 9; ++c) {
+    for (int r = 0; r < 9; ++r) {
+      t.row[r].Add(CellIndex(c, r));
+      t.column[c].Add(CellIndex(c, r));
+      t.box[BoxOf(c, r)].Add(CellIndex(c, r));
+    }
+  }
+  return t;
+}
+
+constexpr UnitTable kUnits = BuildUnitTable();
+
 bool SameCell(const ColourLinkEnd& x, const ColourLinkEnd& y) {
   return x.column == y.column && x.row == y.row;
 }
@@ -143,6 +161,21 @@ void CColourEngine::NumberChains() {
       seenBy_[end->chain][end->state] |= kPeers.cells[cell];
     }
   }
+  scanCells_ = ColourCellSet{};
+  for (int c = 0; c < 9; ++c) {
+    const uint16_t m = masks_->column[digit][c] & kAllDigits;
+    if (g_solverTables.freeCount[m] <= 2) continue;
+    const uint64_t rows = kAllDigits & ~m;  // bit r: cell 9c + r
+    const int at = 9 * c;
+    if (at + 9 <= 64) {
+      scanCells_.low |= rows << at;
+    } else if (at >= 64) {
+      scanCells_.high |= rows << (at - 64);
+    } else {
+      scanCells_.low |= rows << at;
+      scanCells_.high |= rows >> (64 - at);
+    }
+  }
 }
 
 // Marks the link's duplicates removed instead of moving later links down,
@@ -185,18 +218,37 @@ void CColourEngine::RecordWeakLink(const ColourLinkEnd& first, const ColourLinkE
   weakLinks[p.chain][p.state] |= uint64_t{1} << (2 * q.chain + q.state);
 }
 
+// SeeEachOther as one set per end (the cells it shares a non-pair unit
+// with), so that the pairs of ends cost a bit test each.
 bool CColourEngine::FindWeakLinks() {
   std::memset(weakLinks, 0, sizeof weakLinks[0] * nextChain);
+  ColourCellSet weakPeers[kMaxColourLinks][2];
+  for (int i = 0; i < linkCount; ++i) {
+    const ColourLinkEnd* ends[2] = {&links[i].a, &links[i].b};
+    for (int e = 0; e < 2; ++e) {
+      const int c = ends[e]->column, r = ends[e]->row, b = BoxOf(c, r);
+      ColourCellSet peers;
+      if (!(pairColumns & Bit(c))) peers |= kUnits.column[c];
+      if (!(pairRows & Bit(r))) peers |= kUnits.row[r];
+      if (!(pairBoxes & Bit(b))) peers |= kUnits.box[b];
+      ColourCellSet self;
+      self.Add(CellIndex(c, r));
+      weakPeers[i][e] = peers.Without(self);
+    }
+  }
+  int8_t cells[2 * kMaxColourLinks];
+  for (int i = 0; i < linkCount; ++i) {
+    cells[2 * i] = static_cast<int8_t>(EndCell(links[i].a));
+    cells[2 * i + 1] = static_cast<int8_t>(EndCell(links[i].b));
+  }
   bool any = false;
   for (int i = 0; i < linkCount; ++i) {
-    for (int j = i + 1; j < linkCount; ++j) {
-      const ColourLinkEnd* ends[4][2] = {{&links[i].a, &links[j].a},
-                                         {&links[i].a, &links[j].b},
-                                         {&links[i].b, &links[j].a},
-                                         {&links[i].b, &links[j].b}};
-      for (const auto& pair : ends) {
-        if (!SeeEachOther(*pair[0], *pair[1])) continue;
-        RecordWeakLink(*pair[0], *pair[1]);
+    for (int e = 0; e < 2; ++e) {
+      const ColourCellSet& peers = weakPeers[i][e];
+      for (int y = 2 * (i + 1); y < 2 * linkCount; ++y) {
+        if (!peers.Has(cells[y])) continue;
+        const ColourLink& other = links[y / 2];
+        RecordWeakLink(e == 0 ? links[i].a : links[i].b, y % 2 == 0 ? other.a : other.b);
         any = true;
       }
     }
@@ -239,24 +291,27 @@ bool CColourEngine::StrongContradiction() {
   return false;
 }
 
+// The cells are cleared together; the record names the highest chain whose
+// colours the last cleared cell sees.
 bool CColourEngine::StrongIntersection() {
-  bool any = false;
-  for (int c = 0; c < 9; ++c) {
-    if (g_solverTables.freeCount[masks_->column[digit][c] & kAllDigits] <= 2) continue;
-    for (int r = 0; r < 9; ++r) {
-      if (!Allows(c, r) || IsInChain(c, r)) continue;
-      for (int k = 1; k < nextChain; ++k) {
-        if (!SeesBoth(c, r, k, 0, k, 1)) continue;
-        any |= Eliminate(c, r);
-        record->mask = static_cast<uint16_t>(k);
-        record->unitIndex = 0;
-        record->extra[0] = static_cast<uint16_t>(k);
-        record->extra[1] = 1;
-      }
-    }
+  const ColourCellSet outside = scanCells_.Without(chainCells_);
+  ColourCellSet hits[kMaxColourChains + 1];
+  ColourCellSet all;
+  for (int k = 1; k < nextChain; ++k) {
+    hits[k] = outside & seenBy_[k][0] & seenBy_[k][1];
+    all |= hits[k];
   }
-  if (any) record->variant = kColourStrongIntersection;
-  return any;
+  if (all.Empty()) return false;
+  all.ForEach([this](int cell) { Eliminate(cell / 9, cell % 9); });
+  const int last = all.Last();
+  int chain = nextChain - 1;
+  while (!hits[chain].Has(last)) --chain;
+  record->variant = kColourStrongIntersection;
+  record->mask = static_cast<uint16_t>(chain);
+  record->unitIndex = 0;
+  record->extra[0] = static_cast<uint16_t>(chain);
+  record->extra[1] = 1;
+  return true;
 }
 
 bool CColourEngine::WeakContradiction() {
@@ -310,19 +365,15 @@ bool CColourEngine::WeakIntersection() {
 }
 
 bool CColourEngine::IntersectionEliminate(int chainA, int stateA, int chainB, int stateB) {
-  bool any = false;
-  for (int c = 0; c < 9; ++c) {
-    if (g_solverTables.freeCount[masks_->column[digit][c] & kAllDigits] <= 2) continue;
-    for (int r = 0; r < 9; ++r)
-      if (Allows(c, r) && SeesBoth(c, r, chainA, stateA, chainB, stateB)) any |= Eliminate(c, r);
-  }
-  if (any) {
-    record->mask = static_cast<uint16_t>(chainA);
-    record->unitIndex = static_cast<uint16_t>(stateA);
-    record->extra[0] = static_cast<uint16_t>(chainB);
-    record->extra[1] = static_cast<uint16_t>(stateB);
-  }
-  return any;
+  // Chain cells count too: a cell of (a, s) sees itself.
+  const ColourCellSet hits = scanCells_ & seenBy_[chainA][stateA] & seenBy_[chainB][stateB];
+  if (hits.Empty()) return false;
+  hits.ForEach([this](int cell) { Eliminate(cell / 9, cell % 9); });
+  record->mask = static_cast<uint16_t>(chainA);
+  record->unitIndex = static_cast<uint16_t>(stateA);
+  record->extra[0] = static_cast<uint16_t>(chainB);
+  record->extra[1] = static_cast<uint16_t>(stateB);
+  return true;
 }
 
 void CColourEngine::ExportColours(uint16_t* colourMap) const {
