@@ -45,6 +45,15 @@ bool UnitCell(int32_t unitKind, int unit, int position, int* column, int* row) {
   return true;
 }
 
+// The candidates after a step: the techniques' eliminations (working set)
+// together with what the placed digits exclude. The placement itself only
+// reaches the base set, and without it the placed cell and its peers would
+// still allow what the board already rules out.
+void TakeCandidates(uint16_t* out) {
+  for (int cell = 0; cell < kCells; ++cell)
+    out[cell] = static_cast<uint16_t>(g_solverWork.working.cell[cell] | g_solverWork.base.cell[cell]);
+}
+
 bool KnownUnit(int32_t unitKind) {
   return unitKind == kUnitRow || unitKind == kUnitColumn || unitKind == kUnitBox;
 }
@@ -187,7 +196,7 @@ int CLogicalSolver::NextHint(int request, const int16_t* boardValues, const uint
   if (CheckAgainstSolution()) return 0;
   InitState();
   const int found = Step(0);
-  std::memcpy(candidatesOut, g_solverWork.working.cell, sizeof candidatesOut);
+  TakeCandidates(candidatesOut);
   MakeHintSteps(0);
   g_hintList.FilterByRequest(request);
   if (!found) {
@@ -214,7 +223,7 @@ int CLogicalSolver::HintForCell(int column, int row, int16_t* boardValues, const
   if (!CheckAgainstSolution()) {
     InitState();
     found = Step(0);
-    std::memcpy(candidatesOut, g_solverWork.working.cell, sizeof candidatesOut);
+    TakeCandidates(candidatesOut);
     MakeHintSteps(makeHints);
     if (found) {
       g_hintList.FilterByRequest(request);

@@ -3,7 +3,7 @@
 // applied step. hint --request N: one hint request per board.
 //
 // Boards come one per line on standard input, as for the other subcommands.
-// Output per board: "# step N" before each applied step, then one line per
+// Output per board: "# step N <board before it>" before each applied step, then one line per
 // hint step, "<kind>\t<text>" with "\r" written as the two characters \r;
 // explain ends a board with "solved <board>", "stuck <board>" or
 // "unsolvable"; boards are separated by a blank line.
@@ -109,7 +109,7 @@ void Explain(Board board) {
       std::printf("solved %s\n", BoardText(board.values).c_str());
       return;
     }
-    std::printf("# step %d\n", step);
+    std::printf("# step %d %s\n", step, BoardText(board.values).c_str());
     PrintHintList();
     if (!found) {
       std::printf("stuck %s\n", BoardText(board.values).c_str());
