@@ -15,6 +15,7 @@
 #include "engine/logical_solver.h"
 #include "engine/technique_stats.h"
 #include "tools/engine-probe/hint_commands.h"
+#include "tools/engine-probe/probe_generate.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   if (int code = 0; RunHintCommand(argc, argv, &code)) return code;
+  if (std::strcmp(argv[1], "generate") == 0) return GenerateCommand(argc - 2, argv + 2);
   Options options;
   for (int i = 2; i < argc; ++i) {
     std::string_view arg = argv[i];
