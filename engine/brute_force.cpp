@@ -42,14 +42,14 @@ constinit const UnitTable g_units = BuildUnitTable();
 
 // A search level. The search order is defined on the candidate board; here
 // the board is kept as, per digit, the set of cells that hold it or may
-// still take it (a cell's candidate mask is the complement of the digits
-// whose set holds it), and the set of empty cells. The sets also prune: a
+// still take it (a filled cell is in its digit's set only; an empty cell's
+// candidate mask is the complement of the digits whose sets hold it), and
+// the set of empty cells. The sets also prune: a
 // branch in which an empty cell has no candidate left, or some unit has no
 // cell left for some digit, has no solution and is abandoned at once
 // instead of being searched to its dead ends. Which branches are tried, in
 // which order, and what they find is exactly what the candidate board gives.
 struct Level {
-  int16_t values[kCells];
   CellSet covered[9];
   CellSet empty;
 };
@@ -74,7 +74,6 @@ struct BruteForceState {
 BruteForceState s_search;
 
 void LevelFromBoard(Level& level, const CandidateBoard& board) {
-  std::memcpy(level.values, board.values, sizeof level.values);
   for (CellSet& set : level.covered) set = 0;
   level.empty = 0;
   for (int cell = 0; cell < kCells; ++cell) {
@@ -88,6 +87,14 @@ void LevelFromBoard(Level& level, const CandidateBoard& board) {
     for (int d = 0; d < 9; ++d)
       if (allowed & (1u << d)) level.covered[d] |= CellBit(cell);
   }
+}
+
+// The digit of a cell, 0 when it is empty.
+int ValueAt(const Level& level, int cell) {
+  if ((level.empty >> cell) & 1) return 0;
+  for (int d = 0; d < 9; ++d)
+    if ((level.covered[d] >> cell) & 1) return d + 1;
+  return 0;
 }
 
 // The candidate digits of an empty cell, as a digit mask of allowed digits.
@@ -125,13 +132,12 @@ bool DigitEverywhere(CellSet covered) {
   return true;
 }
 
-// PlaceDigit on the level; false when the placement leaves an empty peer
-// without candidates or a digit without a place in some unit.
-bool Place(Level& level, int cell, int digit) {
+// PlaceDigit on the level, for a cell whose other candidates are `others`;
+// false when the placement leaves an empty peer without candidates or a
+// digit without a place in some unit.
+bool Place(Level& level, int cell, int digit, unsigned others) {
   const int d = digit - 1;
   const CellSet here = CellBit(cell);
-  const unsigned others = Allowed(level, cell) & ~(1u << d);
-  level.values[cell] = static_cast<int16_t>(digit);
   level.empty &= ~here;
   for (int e = 0; e < 9; ++e) level.covered[e] &= ~here;
   const CellSet lost = level.covered[d] & g_units.peers[cell];
@@ -157,8 +163,8 @@ bool Exclude(Level& level, int cell, unsigned bits) {
   return (AnyCandidate(level) & here) != 0;
 }
 
-uint16_t RelationMask(const int16_t* values, const uint16_t* relation, const uint8_t* flag, int column,
-                      int row) {
+template <typename ValueOf>
+uint16_t RelationMask(ValueOf valueOf, const uint16_t* relation, const uint8_t* flag, int column, int row) {
   int cell = CellIndex(column, row);
   uint16_t word = relation[cell];
   uint16_t mask = 0;
@@ -166,7 +172,7 @@ uint16_t RelationMask(const int16_t* values, const uint16_t* relation, const uin
     if (c < 0 || c > 8 || r < 0 || r > 8) return;
     if (c / 3 != column / 3 || r / 3 != row / 3) return;
     int n = CellIndex(c, r);
-    int v = values[n];
+    int v = valueOf(n);
     if (v < 1 || v > 9 || relation[n] == 0 || flag[n] != flag[cell]) return;
     mask |= static_cast<uint16_t>(word < relation[n] ? g_solverTables.lessThanMask[v]
                                                      : g_solverTables.greaterThanMask[v]);
@@ -188,8 +194,9 @@ bool RefreshRelations(Level& level, int column, int row) {
     int c = column + dc[i], r = row + dr[i];
     if (c < 0 || c > 8 || r < 0 || r > 8) continue;
     int cell = CellIndex(c, r);
-    if (s_search.glRelation[cell] == 0 || level.values[cell]) continue;
-    uint16_t mask = RelationMask(level.values, s_search.glRelation, s_search.glFlag, c, r);
+    if (s_search.glRelation[cell] == 0 || !((level.empty >> cell) & 1)) continue;
+    uint16_t mask = RelationMask([&level](int n) { return ValueAt(level, n); }, s_search.glRelation,
+                                 s_search.glFlag, c, r);
     if (!Exclude(level, cell, mask)) alive = false;
   }
   return alive;
@@ -251,7 +258,7 @@ int FillForcedCells(Level& level) {
         const int cell = LowestCell(forced);
         // An earlier placement of this round took the cell's last candidate.
         if (!((level.covered[d] >> cell) & 1)) return 0;
-        if (!Place(level, cell, d + 1)) return 0;
+        if (!Place(level, cell, d + 1, 0)) return 0;
         if (s.useRelations && !RefreshRelations(level, cell / 9, cell % 9)) return 0;
       }
     }
@@ -280,7 +287,8 @@ int BruteForceLevel() {
   if (state == 0) return 0;
   if (state == 10) {
     // A full board: every mask is 511.
-    std::memcpy(s.solution->values, level.values, sizeof level.values);
+    for (int cell = 0; cell < kCells; ++cell)
+      s.solution->values[cell] = static_cast<int16_t>(ValueAt(level, cell));
     for (uint16_t& mask : s.solution->candidates) mask = kAllDigits;
     s.found = true;
     if (!s.counting) return 1;
@@ -295,13 +303,14 @@ int BruteForceLevel() {
   // Every branch fills at least one cell, so a valid board never gets here
   // at the last level; the guard keeps a corrupt start inside the stack.
   if (d + 1 >= kLevels) return 0;
-  s.tried[d] = static_cast<int32_t>(~Allowed(level, cell) & kAllDigits);
+  const unsigned allowed = Allowed(level, cell);
+  s.tried[d] = static_cast<int32_t>(~allowed & kAllDigits);
   while (s.tried[d] != kAllDigits) {
     int digit = g_solverTables.lowestFree[s.tried[d]];
     s.tried[d] |= 1 << (digit - 1);
     Level& next = s.stack[d + 1];
     next = level;
-    if (!Place(next, cell, digit)) continue;
+    if (!Place(next, cell, digit, allowed & ~(1u << (digit - 1)))) continue;
     if (s.useRelations && !RefreshRelations(next, column, row)) continue;
     s.depth = d + 1;
     int result = BruteForceLevel();
@@ -327,7 +336,8 @@ int BruteForceSearch(CandidateBoard* solution, const CandidateBoard& start, cons
   if (s.useRelations) {
     for (int cell = 0; cell < kCells; ++cell)
       if (glRelation[cell])
-        board.candidates[cell] |= RelationMask(board.values, glRelation, glFlag, cell / 9, cell % 9);
+        board.candidates[cell] |=
+            RelationMask([&board](int n) { return board.values[n]; }, glRelation, glFlag, cell / 9, cell % 9);
   }
   // A start with an empty cell without candidates, or with a digit that has
   // no place in some unit, has no solution (a full board passes both). Every
