@@ -126,7 +126,6 @@ class CColourEngine final {
 
  private:
   bool Eliminate(int column, int row);
-  bool Allows(int column, int row) const;
 
   SolverMaskSet* masks_ = nullptr;
   ColourCellSet chainCells_;

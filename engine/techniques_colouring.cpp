@@ -61,10 +61,6 @@ int EndCell(const ColourLinkEnd& end) {
 
 }  // namespace
 
-bool CColourEngine::Allows(int column, int row) const {
-  return !(masks_->cell[CellIndex(column, row)] & Bit(digit));
-}
-
 bool CColourEngine::Eliminate(int column, int row) {
   SolverMaskSet& m = *masks_;
   const uint16_t bit = Bit(digit);
@@ -301,8 +297,9 @@ bool CColourEngine::StrongIntersection() {
     hits[k] = outside & seenBy_[k][0] & seenBy_[k][1];
     all |= hits[k];
   }
-  if (all.Empty()) return false;
-  all.ForEach([this](int cell) { Eliminate(cell / 9, cell % 9); });
+  bool any = false;
+  all.ForEach([this, &any](int cell) { any |= Eliminate(cell / 9, cell % 9); });
+  if (!any) return false;
   const int last = all.Last();
   int chain = nextChain - 1;
   while (!hits[chain].Has(last)) --chain;
@@ -367,8 +364,9 @@ bool CColourEngine::WeakIntersection() {
 bool CColourEngine::IntersectionEliminate(int chainA, int stateA, int chainB, int stateB) {
   // Chain cells count too: a cell of (a, s) sees itself.
   const ColourCellSet hits = scanCells_ & seenBy_[chainA][stateA] & seenBy_[chainB][stateB];
-  if (hits.Empty()) return false;
-  hits.ForEach([this](int cell) { Eliminate(cell / 9, cell % 9); });
+  bool any = false;
+  hits.ForEach([this, &any](int cell) { any |= Eliminate(cell / 9, cell % 9); });
+  if (!any) return false;
   record->mask = static_cast<uint16_t>(chainA);
   record->unitIndex = static_cast<uint16_t>(stateA);
   record->extra[0] = static_cast<uint16_t>(chainB);

@@ -186,6 +186,39 @@ TEST(ColourEngine, RowPairAndBoxPairOverTheSameCellsAreOneLink) {
   EXPECT_EQ(ColourGrid(record.colourMap)[0], "12.......");
 }
 
+// The state-0 ends of chains 1 and 2 share column 0 and their state-1 ends
+// share column 4: exactly one of each pair holds the digit. A state-1 end
+// sees itself and the other state-1 end, yet may well be the digit, so no
+// weak intersection may clear it.
+TEST(ColourEngine, NoWeakIntersectionWhenTheOppositeStatesAreLinkedToo) {
+  const Grid pattern = {"x...x....", ".........", ".........", ".........", "....x....",
+                        "x........", ".........", "x...x....", "........."};
+  SolverMaskSet masks = PatternMasks(5, pattern);
+  SolverStep record{};
+  CColourEngine engine;
+  EXPECT_EQ(engine.Run(masks, 5, &record), 0);
+  EXPECT_TRUE(engine.WeakLink(1, 2, 0, 0));
+  EXPECT_TRUE(engine.WeakLink(1, 2, 1, 1));
+  EXPECT_EQ(RemovedGrid(record), Grid(9, std::string(9, '.')));
+  EXPECT_TRUE(SameMasks(masks, PatternMasks(5, pattern)));
+}
+
+TEST(ColourEngine, QueriesFollowTheChains) {
+  SolverMaskSet masks = PatternMasks(2, kDeductions[1].pattern);
+  SolverStep record{};
+  CColourEngine engine;
+  ASSERT_EQ(engine.Run(masks, 2, &record), 1);
+  EXPECT_TRUE(engine.IsInChain(0, 0));
+  EXPECT_FALSE(engine.IsInChain(1, 0));
+  // (1, 0) sees (4, 0) in state 0 and (0, 0) in state 1 of chain 1.
+  EXPECT_TRUE(engine.SeesBoth(1, 0, 1, 0, 1, 1));
+  EXPECT_FALSE(engine.SeesBoth(2, 1, 1, 0, 1, 1));
+  const ColourLinkEnd a{1, 1, 0, 0}, b{1, 0, 0, 4}, d{1, 0, 4, 0};
+  EXPECT_TRUE(engine.SeeEachOther(a, d));   // row 0 holds four candidates
+  EXPECT_FALSE(engine.SeeEachOther(a, b));  // column 0 is their pair
+  EXPECT_FALSE(engine.SeeEachOther(a, a));
+}
+
 // Ten single-link chains (no candidate pattern of a solvable board has more
 // than nine, but a broken one can): chains 8 to 10 all lie in box 8, and the
 // weak links of chain 10 must be kept like any other.
