@@ -51,7 +51,9 @@ CGameDocument::CGameDocument() {
   board.Clear();
 }
 
-CGameDocument::~CGameDocument() = default;
+CGameDocument::~CGameDocument() {
+  CancelGeneration();
+}
 
 void CGameDocument::MergePencilWithCandidates(uint16_t out[kCells]) const {
   for (int cell = 0; cell < kCells; ++cell) {

@@ -4,9 +4,11 @@
 // that needs the engine. UI thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/board_seed.h"
+#include "engine/generator.h"
 #include "engine/move_history.h"
 #include "engine/play_board.h"
 #include "tessel/base/event.h"
@@ -91,7 +93,28 @@ class CGameDocument : public CTsEventOwner {
   CPlayBoard board;
   BoardSeed seed;
   CBoardSnapshot snapshot;
-  // The board generator, its job record and the cancel signal join here.
+  CGenerator generator;
+  // Raised once, by the destructor: a running generation stops at its next
+  // look and hands nothing over.
+  std::atomic<bool> cancelSignal{false};
+
+  // A new board on the generator's worker thread. The seed record takes the
+  // request at once (and, unless batch, the game shows it); while another
+  // generation runs nothing more happens. Otherwise the board is emptied
+  // (unless batch) and the worker starts; its board arrives through the
+  // hand-over that DrainGeneratorHandOvers runs: TakeGeneratedBoard, then
+  // g_boardGenerated and the game's OnGenerationFinished, or for a batch the
+  // game's LoadGeneratedBoard. True when a generation was started.
+  bool StartGeneration(int32_t seedNumber, int32_t level, bool S, bool V, bool H, bool Q, bool P, bool batch);
+  // For the program's exit, before the static destructors run (the generator
+  // thread uses globals of other files, whose destruction order is not this
+  // one's): a running generation stops without a hand-over and its thread is
+  // joined; a hand-over not yet run is dropped. No generation starts after it.
+  // The destructor does the same.
+  void CancelGeneration();
+  // The generated board into the board layers, solved again from its givens
+  // in classic mode, with an empty history; then the game refreshes.
+  void TakeGeneratedBoard(const CGeneratorJob& job);
 
  private:
   // The solution layer from the values (or the givens when the player's

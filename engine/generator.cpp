@@ -8,6 +8,7 @@
 #include "engine/brute_force.h"
 #include "engine/logical_solver.h"
 #include "engine/random.h"
+#include "engine/solve_guard.h"
 #include "engine/technique_stats.h"
 #include "tessel/base/stopwatch.h"
 
@@ -17,15 +18,23 @@ uint8_t g_generatorRunning = 0;
 namespace {
 
 // Guarded by g_generatorMutex, like the running flag: a waiter sleeps until
-// either a hand-over is posted or the flag clears.
-std::vector<CGenerator*> g_pendingHandOvers;
-std::condition_variable g_generatorChanged;
+// either a hand-over is posted or the flag clears. Neither is ever destroyed:
+// a document destroyed at exit still drops its hand-over here, whatever the
+// order of the static destructors.
+std::vector<CGenerator*>& PendingHandOvers() {
+  static auto* pending = new std::vector<CGenerator*>();
+  return *pending;
+}
+std::condition_variable& GeneratorChanged() {
+  static auto* changed = new std::condition_variable();
+  return *changed;
+}
 
 std::atomic<GeneratorFrameRateHook> g_frameRateHook{nullptr};
 
 void ClearRunningLocked() {
   g_generatorRunning = 0;
-  g_generatorChanged.notify_all();
+  GeneratorChanged().notify_all();
 }
 
 void ClearRunning() {
@@ -33,18 +42,18 @@ void ClearRunning() {
   ClearRunningLocked();
 }
 
+bool ClaimRunning() {
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  if (g_generatorRunning) return false;
+  g_generatorRunning = 1;
+  return true;
+}
+
 }  // namespace
 
 bool GeneratorRunning() {
   std::lock_guard<std::mutex> lock(g_generatorMutex);
   return g_generatorRunning != 0;
-}
-
-bool ClaimGeneratorRunning() {
-  std::lock_guard<std::mutex> lock(g_generatorMutex);
-  if (g_generatorRunning) return false;
-  g_generatorRunning = 1;
-  return true;
 }
 
 void SetGeneratorFrameRateHook(GeneratorFrameRateHook hook) {
@@ -352,12 +361,18 @@ CGenerator::~CGenerator() {
   DropPendingHandOver();
 }
 
-void CGenerator::Start(HandOver handOver) {
+bool CGenerator::Start(HandOver handOver) {
+  if (!ClaimRunning()) return false;
+  if (!SolveGuard::TryAcquire()) {
+    ClearRunning();
+    return false;
+  }
   Join();
   m_handOver = std::move(handOver);
   SetGeneratorFrameRate(3, 333);
   job.startTick = TsTickCount();
   m_thread = std::thread(&CGenerator::ThreadProc, this);
+  return true;
 }
 
 void CGenerator::Join() {
@@ -366,21 +381,23 @@ void CGenerator::Join() {
 
 bool CGenerator::DropPendingHandOver() {
   std::lock_guard<std::mutex> lock(g_generatorMutex);
-  auto it = std::find(g_pendingHandOvers.begin(), g_pendingHandOvers.end(), this);
-  if (it == g_pendingHandOvers.end()) return false;
-  g_pendingHandOvers.erase(it);
+  auto it = std::find(PendingHandOvers().begin(), PendingHandOvers().end(), this);
+  if (it == PendingHandOvers().end()) return false;
+  PendingHandOvers().erase(it);
+  SolveGuard::Release();
   ClearRunningLocked();
   return true;
 }
 
 void CGenerator::ThreadProc(CGenerator* generator) {
   if (!GenerateBoard(generator->job)) {
+    SolveGuard::Release();
     ClearRunning();
     return;
   }
   std::lock_guard<std::mutex> lock(g_generatorMutex);
-  g_pendingHandOvers.push_back(generator);
-  g_generatorChanged.notify_all();
+  PendingHandOvers().push_back(generator);
+  GeneratorChanged().notify_all();
 }
 
 void CGenerator::RunHandOver() {
@@ -388,6 +405,9 @@ void CGenerator::RunHandOver() {
   job.elapsed = job.endTick - job.startTick;
   g_stopwatch.m_elapsed = job.elapsed;
   SetGeneratorFrameRate(15, 66);
+  // The worker has stopped solving; what the game does on receiving the
+  // board (rating a Scramble board, say) may solve again.
+  SolveGuard::Release();
   if (m_handOver) m_handOver(job);
   ClearRunning();
 }
@@ -398,9 +418,9 @@ int DrainGeneratorHandOvers() {
     CGenerator* generator = nullptr;
     {
       std::lock_guard<std::mutex> lock(g_generatorMutex);
-      if (g_pendingHandOvers.empty()) return ran;
-      generator = g_pendingHandOvers.front();
-      g_pendingHandOvers.erase(g_pendingHandOvers.begin());
+      if (PendingHandOvers().empty()) return ran;
+      generator = PendingHandOvers().front();
+      PendingHandOvers().erase(PendingHandOvers().begin());
     }
     generator->RunHandOver();
     ++ran;
@@ -412,7 +432,7 @@ void WaitForGenerator() {
     DrainGeneratorHandOvers();
     std::unique_lock<std::mutex> lock(g_generatorMutex);
     if (!g_generatorRunning) return;
-    g_generatorChanged.wait(lock, [] { return !g_generatorRunning || !g_pendingHandOvers.empty(); });
+    GeneratorChanged().wait(lock, [] { return !g_generatorRunning || !PendingHandOvers().empty(); });
     if (!g_generatorRunning) return;
   }
 }

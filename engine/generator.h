@@ -103,8 +103,6 @@ void FillRandomGrid(CandidateBoard& grid);
 extern std::mutex g_generatorMutex;
 extern uint8_t g_generatorRunning;
 bool GeneratorRunning();
-// Sets the flag unless it is set already; true when this call set it.
-bool ClaimGeneratorRunning();
 
 // The frame loop's rate: 3 frames per second while a generation runs, 15 once
 // it has handed over. The game installs the hook; without one nothing is set.
@@ -122,9 +120,12 @@ class CGenerator : public CTsObject {
   // joins the worker and drops a hand-over that has not run yet.
   ~CGenerator() override;
 
-  // Starts ThreadProc on a new worker thread. The caller has filled the job
-  // and claimed the running flag; a finished earlier worker is joined first.
-  void Start(HandOver handOver);
+  // Claims the running flag and the solve guard and starts ThreadProc on a
+  // new worker thread over the job the caller filled; a finished earlier
+  // worker is joined first. False, with nothing started, while a generation
+  // runs or another solve holds the guard. The guard is given back before the
+  // hand-over runs, or when a cancelled generation ends.
+  bool Start(HandOver handOver);
   // Waits for the worker to end; a hand-over it posted stays queued.
   void Join();
   // Drops a posted hand-over that has not run, clearing the running flag for

@@ -8,10 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/game_document.h"
 #include "engine/generator.h"
 #include "engine/random.h"
+#include "engine/solve_guard.h"
+#include "game/state/game_flags.h"
 #include "game/state/options.h"
 #include "tessel/base/stopwatch.h"
+#include "tests/engine/recording_game.h"
 
 namespace {
 
@@ -78,8 +82,7 @@ class GeneratorThread : public ::testing::Test {
 TEST_F(GeneratorThread, HandOverRunsOnTheDrainingThreadInOrderBeforeTheFlagClears) {
   CGenerator generator;
   Fill(generator.job, false);
-  ASSERT_TRUE(ClaimGeneratorRunning());
-  generator.Start(Recorder());
+  ASSERT_TRUE(generator.Start(Recorder()));
   // The worker is done, but nothing reaches the game before the drain.
   generator.Join();
   EXPECT_TRUE(GeneratorRunning());
@@ -98,8 +101,7 @@ TEST_F(GeneratorThread, HandOverRunsOnTheDrainingThreadInOrderBeforeTheFlagClear
 TEST_F(GeneratorThread, WaitDrainsTheHandOverAndReturnsOnceTheFlagClears) {
   CGenerator generator;
   Fill(generator.job, false);
-  ASSERT_TRUE(ClaimGeneratorRunning());
-  generator.Start(Recorder());
+  ASSERT_TRUE(generator.Start(Recorder()));
   WaitForGenerator();
   EXPECT_FALSE(GeneratorRunning());
   EXPECT_EQ(trace_.events.back(), "hand-over running");
@@ -107,24 +109,39 @@ TEST_F(GeneratorThread, WaitDrainsTheHandOverAndReturnsOnceTheFlagClears) {
   // A second generation from the same generator gives the same board.
   const int first = clues_;
   Fill(generator.job, false);
-  ASSERT_TRUE(ClaimGeneratorRunning());
-  generator.Start(Recorder());
+  ASSERT_TRUE(generator.Start(Recorder()));
   WaitForGenerator();
   EXPECT_EQ(clues_, first);
 }
 
-TEST_F(GeneratorThread, TheRunningFlagAdmitsOneGenerationAtATime) {
-  ASSERT_TRUE(ClaimGeneratorRunning());
-  EXPECT_FALSE(ClaimGeneratorRunning());
-  CGenerator generator;  // a new generator clears the flag
+TEST_F(GeneratorThread, OneGenerationAtATimeAndNoOtherSolveMeanwhile) {
+  CGenerator generator, second;
+  Fill(generator.job, true);
+  Fill(second.job, false);
+  ASSERT_TRUE(generator.Start(Recorder()));
+  EXPECT_FALSE(second.Start(Recorder()));
+  EXPECT_FALSE(SolveGuard().Held());
+  cancel_.store(true);
+  generator.Join();
   EXPECT_FALSE(GeneratorRunning());
+  EXPECT_TRUE(SolveGuard().Held());
+
+  // A solve of the UI's own keeps a generation from starting.
+  cancel_.store(false);
+  {
+    SolveGuard uiSolve;
+    EXPECT_FALSE(second.Start(Recorder()));
+    EXPECT_FALSE(GeneratorRunning());
+  }
+  EXPECT_TRUE(second.Start(Recorder()));
+  WaitForGenerator();
+  EXPECT_TRUE(SolveGuard().Held());
 }
 
 TEST_F(GeneratorThread, CancelledGenerationHandsNothingOverAndClearsTheFlag) {
   CGenerator generator;
   Fill(generator.job, true);
-  ASSERT_TRUE(ClaimGeneratorRunning());
-  generator.Start(Recorder());
+  ASSERT_TRUE(generator.Start(Recorder()));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   cancel_.store(true);
   generator.Join();
@@ -137,14 +154,117 @@ TEST_F(GeneratorThread, DestroyingTheGeneratorDropsAHandOverThatHasNotRun) {
   {
     CGenerator generator;
     Fill(generator.job, false);
-    ASSERT_TRUE(ClaimGeneratorRunning());
-    generator.Start(Recorder());
+    ASSERT_TRUE(generator.Start(Recorder()));
     generator.Join();
     EXPECT_TRUE(GeneratorRunning());
   }
   EXPECT_FALSE(GeneratorRunning());
   EXPECT_EQ(DrainGeneratorHandOvers(), 0);
   EXPECT_EQ(trace_.events, std::vector<std::string>{"rate 3/333"});
+}
+
+}  // namespace
+
+namespace {
+
+// The document's side: what it tells the game, and when.
+class GeneratorThreadDocument : public GeneratorThread {
+ protected:
+  void SetUp() override {
+    GeneratorThread::SetUp();
+    g_boardGenerated = 0;
+    g_options.glMode = 0;
+    g_options.showStatsAfterGeneration = 0;
+  }
+  void TearDown() override {
+    g_boardGenerated = 0;
+    GeneratorThread::TearDown();
+  }
+  RecordingGame game_;
+};
+
+TEST_F(GeneratorThreadDocument, NewGameBoardArrivesThroughTheDrainInTheGamesOrder) {
+  CGameDocument document;
+  document.history.Push(0, 0, 0, 5);
+  ASSERT_TRUE(document.StartGeneration(31, 1, true, false, false, false, true, false));
+  EXPECT_EQ(game_.calls,
+            (std::vector<std::string>{"ShowBoardDescription(000031ESP)", "ResetBoardForNewGame"}));
+  WaitForGenerator();
+  EXPECT_EQ(game_.calls, (std::vector<std::string>{"ShowBoardDescription(000031ESP)", "ResetBoardForNewGame",
+                                                   "ClearHintsAndRefresh", "OnGenerationFinished(1)"}));
+  EXPECT_EQ(g_boardGenerated, 1);
+  EXPECT_EQ(document.history.end, 0);
+
+  // The same board as the search gives on its own, with the layers a new
+  // game needs: givens, the solution, candidates from the givens, no marks.
+  CGeneratorJob job;
+  Fill(job, false);
+  ASSERT_TRUE(GenerateBoard(job));
+  const CPlayBoard& board = document.board;
+  EXPECT_EQ(std::memcmp(board.values, job.board.values, sizeof board.values), 0);
+  EXPECT_EQ(std::memcmp(board.solution, job.solution, sizeof board.solution), 0);
+  int16_t values[kCells];
+  uint16_t candidates[kCells];
+  std::memcpy(values, board.values, sizeof values);
+  RecomputeCandidates(values, candidates);
+  EXPECT_EQ(std::memcmp(board.candidates, candidates, sizeof candidates), 0);
+  for (int cell = 0; cell < kCells; ++cell) {
+    EXPECT_EQ(board.givens[cell], board.values[cell] ? 1 : 0);
+    EXPECT_EQ(board.pencil[cell], kAllDigits);
+  }
+}
+
+TEST_F(GeneratorThreadDocument, AStartWhileOneRunsTakesTheSeedButMakesNoSecondBoard) {
+  g_options.showStatsAfterGeneration = 1;
+  CGameDocument document;
+  ASSERT_TRUE(document.StartGeneration(31, 1, true, false, false, false, true, false));
+  // Whether or not the worker has finished, its hand-over has not run yet.
+  EXPECT_FALSE(document.StartGeneration(32, 2, false, false, false, true, true, false));
+  EXPECT_EQ(document.seed.seed, 32);
+  EXPECT_EQ(document.seed.level, 2);
+  WaitForGenerator();
+  EXPECT_EQ(game_.calls, (std::vector<std::string>{"ShowBoardDescription(000031ESP)", "ResetBoardForNewGame",
+                                                   "ShowBoardDescription(000032RQP)", "ClearHintsAndRefresh",
+                                                   "OnGenerationFinished(0)"}));
+  EXPECT_EQ(DrainGeneratorHandOvers(), 0);
+}
+
+TEST_F(GeneratorThreadDocument, BatchBoardGoesToTheGameAlone) {
+  CGameDocument document;
+  ASSERT_TRUE(document.StartGeneration(31, 1, true, false, false, false, true, true));
+  WaitForGenerator();
+  EXPECT_EQ(game_.calls, std::vector<std::string>{"LoadGeneratedBoard"});
+  EXPECT_EQ(g_boardGenerated, 0);
+}
+
+TEST_F(GeneratorThreadDocument, NoSolveOfTheUiWhileAGenerationRunsAndDestructionEndsItWithoutAHandOver) {
+  g_options.glMode = 1;
+  {
+    CGameDocument document;
+    // Greater/Less eXtreme without symmetry, pure logic: a long search.
+    ASSERT_TRUE(document.StartGeneration(31, 5, false, false, false, false, true, false));
+    EXPECT_EQ(document.CountSolutions(), CGameDocument::kSolverBusy);
+    EXPECT_EQ(document.RunHint(2), CGameDocument::kSolverBusy);
+    EXPECT_FALSE(document.ComputeCellPoints());
+    EXPECT_FALSE(document.ShowTechniqueHints());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_FALSE(GeneratorRunning());
+  EXPECT_TRUE(SolveGuard().Held());
+  EXPECT_EQ(DrainGeneratorHandOvers(), 0);
+  EXPECT_EQ(game_.calls,
+            (std::vector<std::string>{"ShowBoardDescription(000031XNP)", "ResetBoardForNewGame"}));
+}
+
+TEST_F(GeneratorThreadDocument, AHandOverPendingAtDestructionIsDropped) {
+  {
+    CGameDocument document;
+    ASSERT_TRUE(document.StartGeneration(31, 1, true, false, false, false, true, false));
+    document.generator.Join();
+  }
+  EXPECT_FALSE(GeneratorRunning());
+  EXPECT_EQ(DrainGeneratorHandOvers(), 0);
+  EXPECT_EQ(game_.calls.size(), 2u);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "tools/engine-probe/probe_generate.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/game_document.h"
 #include "engine/generator.h"
 #include "engine/logical_solver.h"
 #include "engine/technique_stats.h"
@@ -118,27 +118,17 @@ int GenerateCommand(int argc, char** argv) {
 }
 
 bool GenerateLikeANewGame(int32_t seed, int32_t level, GeneratedBoard* out) {
-  static std::atomic<bool> cancel{false};
-  static CGenerator generator;
-  CGeneratorJob& job = generator.job;
-  job.seed = seed;
-  job.level = level;
-  job.S = g_options.symmetry[0], job.V = g_options.symmetry[1];
-  job.H = g_options.symmetry[2], job.Q = g_options.symmetry[3];
-  job.P = g_options.ensurePureLogic;
-  job.glMode = g_options.glMode;
-  for (int k = 0; k < 7; ++k)
-    job.extremeMin[k] = g_options.extremeMin[k], job.extremeMax[k] = g_options.extremeMax[k];
-  job.cancel = &cancel;
-  if (!ClaimGeneratorRunning()) return false;
-  bool done = false;
-  generator.Start([&](CGeneratorJob& j) {
-    std::memcpy(out->values, j.board.values, sizeof out->values);
-    std::memcpy(out->solution, j.solution, sizeof out->solution);
-    std::memcpy(out->glRelation, j.glRelation, sizeof out->glRelation);
-    std::memcpy(out->glFlag, j.glFlag, sizeof out->glFlag);
-    done = true;
-  });
+  // As the new-game dialog starts a board: the options' symmetry and pure
+  // logic flags, not a batch.
+  const uint8_t* symmetry = g_options.symmetry;
+  if (!g_gameDocument.StartGeneration(seed, level, symmetry[0], symmetry[1], symmetry[2], symmetry[3],
+                                      g_options.ensurePureLogic, false))
+    return false;
   WaitForGenerator();
-  return done;
+  const CPlayBoard& board = g_gameDocument.board;
+  std::memcpy(out->values, board.values, sizeof out->values);
+  std::memcpy(out->solution, board.solution, sizeof out->solution);
+  std::memcpy(out->glRelation, board.glRelation, sizeof out->glRelation);
+  std::memcpy(out->glFlag, board.glFlag, sizeof out->glFlag);
+  return true;
 }
