@@ -97,9 +97,9 @@ struct StateCase {
   std::string text;
 };
 
-std::vector<StateCase> ReadStates() {
+std::vector<StateCase> ReadStates(const char* name = "steps.txt") {
   std::vector<StateCase> cases;
-  std::ifstream in(std::string(LS_FIXTURES) + "/engine/hints/steps.txt");
+  std::ifstream in(std::string(LS_FIXTURES) + "/engine/hints/" + name);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -121,6 +121,36 @@ TEST_F(HintSolverTest, NextStepHintExplainsEachTechniqueFromItsRecord) {
     std::string text;
     for (int i = 0; i < g_hintList.Count() && text.empty(); ++i)
       if (g_hintList.At(i)->kind == c.kind) text = Explained(g_hintList.At(i));
+    EXPECT_EQ(text, c.text) << "kind " << c.kind;
+  }
+}
+
+TEST_F(HintSolverTest, TechniqueHintsExplainTheFishAndColouringRecords) {
+  const std::vector<StateCase> cases = ReadStates("techniques.txt");
+  ASSERT_GE(cases.size(), 4u);
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.board);
+    Puzzle p = Load(c.board);
+    Values values = p.values;
+    CHintSolver solver;
+    solver.HintForCell(-1, -1, values.data(), p.solution, nullptr, nullptr, nullptr, 1, kHintTechniques);
+    std::string text;
+    for (int i = 0; i < g_hintList.Count(); ++i) {
+      CHintStep* s = g_hintList.At(i);
+      if (s->kind == kHintSwordfish || s->kind == kHintJellyfish) {
+        // Every cell of the fish lines that the step shows allows its digit.
+        auto* fish = static_cast<CFishStep*>(s);
+        for (int k = 0; k < fish->lineCount; ++k)
+          for (int pos = 0; pos < 9; ++pos)
+            if (!(fish->lines[k].mask & (1u << pos))) {
+              const int column = fish->orientation == kUnitColumn ? fish->lines[k].line : pos;
+              const int row = fish->orientation == kUnitColumn ? pos : fish->lines[k].line;
+              EXPECT_TRUE(s->IsCandidate(column, row, fish->digit)) << column << "," << row;
+              EXPECT_FALSE(fish->coverMask & (1u << pos));
+            }
+      }
+      if (s->kind == c.kind && text.empty()) text = Explained(s);
+    }
     EXPECT_EQ(text, c.text) << "kind " << c.kind;
   }
 }
