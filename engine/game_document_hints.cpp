@@ -2,6 +2,7 @@
 // list.
 #include <cstring>
 
+#include "engine/candidate_board.h"
 #include "engine/game_document.h"
 #include "engine/hint_list.h"
 #include "engine/hint_solver.h"
@@ -32,8 +33,16 @@ int CGameDocument::RunHint(int request) {
   const int found =
       solver.NextHint(request, board.values, board.solution, board.glRelation, board.glFlag, &history);
   if (request == kHintApplyNextStep && !broken) {
-    std::memcpy(board.values, solver.values, sizeof board.values);
     CopyCandidates(board.candidates, solver.candidatesOut);
+    // The solver's masks are those the step worked on, from before its
+    // placement: the placed cell must read as filled and its peers must lose
+    // the digit, as after any other entry.
+    for (int cell = 0; cell < kCells; ++cell) {
+      const int digit = solver.values[cell];
+      if (digit == board.values[cell]) continue;
+      board.values[cell] = static_cast<int16_t>(digit);
+      if (digit >= 1 && digit <= 9) PlaceDigit(board.values, board.candidates, cell / 9, cell % 9, digit);
+    }
   }
   return found;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -618,6 +619,36 @@ TEST_F(LoadBoardTest, RefusedFilesChangeNothing) {
     EXPECT_TRUE(game.calls.empty());
     EXPECT_FALSE(file_.m_open);
   }
+}
+
+// What the writer stores, the loader brings back: classic and Greater/Less.
+TEST_F(LoadBoardTest, WrittenBoardLoadsBack) {
+  const std::string folder = testing::TempDir() + "document_boards";
+  std::filesystem::create_directories(folder);
+  TsSetProgramFolder(folder);
+  for (uint8_t glMode : {0, 1}) {
+    g_options.glMode = glMode;
+    doc->board.glRelation[Cell(0, 1)] = glMode ? 6 : 0;
+    doc->board.glFlag[Cell(0, 1)] = glMode;
+    CTsFile out;
+    out.SetNameExt(glMode ? u"saved.sgl" : u"saved.sdk", u"");
+    ASSERT_TRUE(out.OpenWrite());
+    ASSERT_TRUE(doc->WriteBoardText(out));
+    out.Close();
+
+    CGameDocument loaded;
+    CTsFile in;
+    in.SetNameExt(glMode ? u"saved.sgl" : u"saved.sdk", u"");
+    ASSERT_TRUE(loaded.LoadBoardFile(in));
+    EXPECT_EQ(std::memcmp(loaded.board.values, doc->board.values, sizeof doc->board.values), 0);
+    EXPECT_EQ(std::memcmp(loaded.board.givens, doc->board.givens, sizeof doc->board.givens), 0);
+    EXPECT_EQ(std::memcmp(loaded.board.pencil, doc->board.pencil, sizeof doc->board.pencil), 0);
+    EXPECT_EQ(std::memcmp(loaded.board.glRelation, doc->board.glRelation, sizeof doc->board.glRelation), 0);
+    EXPECT_EQ(std::memcmp(loaded.board.glFlag, doc->board.glFlag, sizeof doc->board.glFlag), 0);
+    EXPECT_TRUE(SameSeed(loaded.seed, doc->seed));
+    EXPECT_TRUE(CandidatesMatchValues(loaded.board));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // ---- The solver guard ----
