@@ -56,10 +56,14 @@ set(LS_TEST_ENV
   "SDL_VIDEODRIVER=dummy"
   "SDL_AUDIODRIVER=dummy")
 
-# ls_add_tests(name SOURCES ... LIBS ...): one GoogleTest binary, each test
-# a CTest entry of its own.
+# ls_add_tests(name SOURCES ... LIBS ... [LABEL label]): one GoogleTest
+# binary, each test a CTest entry of its own, labelled with the binary's name
+# or the given label (CI runs the label "threads" under ThreadSanitizer).
 function(ls_add_tests name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_LABEL)
+    set(A_LABEL ${name})
+  endif()
   add_executable(${name} ${A_SOURCES})
   ls_defaults(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
@@ -68,7 +72,7 @@ function(ls_add_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${LS_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "${name}")
+    PROPERTIES LABELS "${A_LABEL}")
 endfunction()
 
 # ls_add_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target under clang
