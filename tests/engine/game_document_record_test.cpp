@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,8 @@ int Cell(int column, int row) {
   return 9 * column + row;
 }
 
+constexpr char kSolution[] =
+    "417369825632158947958724316825437169791586432346912758289643571573291684164875293";
 constexpr char kPuzzle[] =
     "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......";
 
@@ -158,6 +162,49 @@ TEST_F(RecordTest, ClassicRoundTrip) {
   std::memcpy(read.board.glFlag, doc->board.glFlag, sizeof read.board.glFlag);
   ASSERT_TRUE(Read(read, bytes));
   EXPECT_TRUE(SameDocument(read, *doc));
+}
+
+std::vector<uint8_t> ReadFixture(const char* name) {
+  std::ifstream in(std::string(LS_FIXTURES) + "/engine/document/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The golden records were written from the record's layout by a separate
+// script: the puzzle with the player's 1 at (1, 0), its whole solution, one
+// pencil cell, two moves of which one is undone.
+TEST_F(RecordTest, GoldenBytes) {
+  for (uint8_t glMode : {0, 1}) {
+    g_options.glMode = glMode;
+    CGameDocument d;
+    CPlayBoard& b = d.board;
+    for (int i = 0; i < 81; ++i) {
+      const int cell = Cell(i % 9, i / 9);
+      if (kPuzzle[i] != '.') {
+        b.values[cell] = static_cast<int16_t>(kPuzzle[i] - '0');
+        b.givens[cell] = 1;
+      }
+      b.solution[cell] = static_cast<uint16_t>(kSolution[i] - '0');
+    }
+    b.values[Cell(1, 0)] = 1;
+    RecomputeCandidates(b.values, b.candidates);
+    b.pencil[27] = 0x1F0;
+    for (int cell = 0; glMode && cell < kCells; ++cell) {
+      b.glRelation[cell] = b.solution[cell];
+      b.glFlag[cell] = cell % 2;
+    }
+    d.history.Push(1, 0, 0, 1);
+    d.history.Push(2, 0, 0, 7);
+    d.history.position = 1;
+    d.seed = BoardSeed{123456, BoardSeed::kMedium, false, true, false, false, true};
+
+    const std::vector<uint8_t> golden =
+        ReadFixture(glMode ? "record_greater_less.bin" : "record_classic.bin");
+    EXPECT_EQ(Write(d), golden) << int{glMode};
+    CGameDocument read;
+    ASSERT_TRUE(Read(read, golden));
+    EXPECT_TRUE(SameDocument(read, d));
+  }
 }
 
 // Levels outside 1-5 are stored as Custom.
