@@ -16,7 +16,6 @@
 #include "tessel/base/ts_string.h"
 #include "tessel/ui/redraw.h"
 
-class CTsBitmapFont;
 class CTsFrame;
 class CTsImage;
 
@@ -112,12 +111,12 @@ class CTsFrame : public CTsEventOwner {
   virtual void StylusToBackground();
   virtual void ShowMessage(const char16_t* text, bool withCancel);
   virtual void ShowMessageString(const CTsString& text, bool withCancel);
-  virtual void ShowMessageStyled(uint32_t colour, CTsBitmapFont* font, const char16_t* text, bool withCancel);
-  virtual void ShowMessageStyledString(uint32_t colour, CTsBitmapFont* font, const CTsString& text,
+  virtual void ShowMessageStyled(uint32_t colour, CTsImage* font, const char16_t* text, bool withCancel);
+  virtual void ShowMessageStyledString(uint32_t colour, CTsImage* font, const CTsString& text,
                                        bool withCancel);
   // The fill colour behind the message text; the second colour is unused.
   virtual void SetMessageColour(int32_t colour, int32_t second = 0);
-  virtual void SetMessageFont(CTsBitmapFont* font);
+  virtual void SetMessageFont(CTsImage* font);
   virtual void SkipDraw();
   // Screens release large images here while hidden.
   virtual void OnSkipDraw();
@@ -185,7 +184,7 @@ struct TsMessageBoxHooks {
   // Puts the text in the box, stores the with-cancel flag and shows it.
   void (*show)(CTsFrame* box, const CTsString& text, bool withCancel) = nullptr;
   void (*setColour)(CTsFrame* box, int32_t colour, int32_t second) = nullptr;
-  void (*setFont)(CTsFrame* box, CTsBitmapFont* font) = nullptr;
+  void (*setFont)(CTsFrame* box, CTsImage* font) = nullptr;
 };
 
 extern TsMessageBoxHooks g_messageBoxHooks;
