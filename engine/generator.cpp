@@ -220,6 +220,7 @@ struct Search {
   GeneratorSymmetry symmetry;
   int count;
   bool gl;
+  bool checkEveryAttempt;
   int positions[kCells];
   int restart = 0;
   uint16_t solution[kCells];
@@ -229,12 +230,13 @@ struct Search {
 
   bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
 
-  // The brute-force count over the relations.
-  bool UniqueWithRelations(const int16_t* test) const {
+  // The brute-force count of the test board's solutions, over the relations
+  // in Greater/Less mode.
+  bool Unique(const int16_t* test) const {
     const CLogicalSolver& s = g_generatorSolver;
     int16_t out[kCells];
     int32_t solutions = 0;
-    BruteForceSolve(out, test, s.glRelation, s.glFlag, true, true, &solutions, 2);
+    BruteForceSolve(out, test, s.glRelation, s.glFlag, gl, true, &solutions, 2);
     return solutions == 1;
   }
 
@@ -261,22 +263,34 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     }
     const int c = clues - RemoveAtPosition(symmetry, solver.values, p);
     int16_t test[kCells];
-    if (gl) std::memcpy(test, solver.values, sizeof test);
-    const int16_t h = solver.Run(job.level, gl);
-    if (h != 0) std::memcpy(solution, solver.solution, sizeof solution);
+    std::memcpy(test, solver.values, sizeof test);
+    // The uniqueness check is what the rating costs most. A board that the
+    // logic solves has one solution, since every technique only draws
+    // conclusions that hold in every solution; so the run skips the check and
+    // the board is counted only when it could still be taken without being
+    // solved: stuck while pure logic is not demanded. That gives the same
+    // verdicts as a check before every run; checkEveryAttempt keeps that form
+    // to show it. The Greater/Less run skips the check in every form.
+    int16_t h = solver.Run(job.level, gl || !checkEveryAttempt);
     const TechniqueStats& stats = *solver.stats;
+    const bool takeStuck = h < 0 && stats.stuckRuns != 0 && !job.P;
+    if (!gl && !checkEveryAttempt && takeStuck && !Unique(test)) h = 0;
+    if (h != 0) std::memcpy(solution, solver.solution, sizeof solution);
     // A board counts when it has exactly one solution and the logic solved it,
-    // or got stuck on it while pure logic is not demanded. h is 0 when the
-    // classic run's uniqueness check failed; the run clears its solution count
-    // when it gets stuck, so the check's verdict is read from h, and the
-    // Greater/Less run, which skips the check, has it made here.
-    const bool candidate =
-        h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || UniqueWithRelations(test)));
+    // or got stuck on it while pure logic is not demanded. A classic h of 0
+    // is a failed uniqueness check (a stuck run clears its solution count, so
+    // h says what the check found); the Greater/Less board that the logic
+    // did not solve is counted here.
+    const bool candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || Unique(test)));
     if (candidate) {
       const int rated = stats.RateLevel(gl);
       solver.stats->clues = static_cast<uint16_t>(c);
       const GeneratorVerdict verdict = JudgeCandidate(job, rated, c, d, stats);
-      if (verdict == GeneratorVerdict::kAccepted) {
+      if (verdict == GeneratorVerdict::kAccepted && !Unique(test)) {
+        // Only a technique that concluded something false could get here; the
+        // board is not delivered, and the search goes on as after a failed
+        // check.
+      } else if (verdict == GeneratorVerdict::kAccepted) {
         if (gl) SetRelationFlags(symmetry, *record, rp, bit);
         RemoveAtPosition(symmetry, board, p);
         std::memcpy(job.board.values, board, sizeof job.board.values);
@@ -314,7 +328,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
 
 }  // namespace
 
-bool GenerateBoard(CGeneratorJob& job) {
+bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
   LcgSeed(static_cast<uint32_t>(job.seed));
   CandidateBoard grid;
   FillRandomGrid(grid);
@@ -328,7 +342,8 @@ bool GenerateBoard(CGeneratorJob& job) {
   std::memset(job.glFlag, 0, sizeof job.glFlag);
 
   const GeneratorSymmetry symmetry = SymmetryFromFlags(job.S, job.V, job.H, job.Q);
-  Search search{job, symmetry, PositionCount(symmetry), job.glMode != 0, {}, 0, {}, nullptr, nullptr};
+  Search search{job,     symmetry, PositionCount(symmetry), job.glMode != 0, checkEveryAttempt, {}, 0, {},
+                nullptr, nullptr};
   for (int i = 0; i < search.count; ++i) search.positions[i] = i;
   for (int j = 0; j < search.count; ++j) {
     const int k = j + static_cast<int>(LcgDraw(static_cast<uint32_t>(search.count - j)));

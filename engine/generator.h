@@ -93,7 +93,10 @@ GeneratorVerdict JudgeCandidate(const CGeneratorJob& job, int rated, int clues, 
 // random grid, runs the search and writes the result into job. False when
 // the job's cancel signal stopped it (the result layers are then undefined).
 // Uses g_generatorSolver and the solver's single working state.
-bool GenerateBoard(CGeneratorJob& job);
+// checkEveryAttempt runs the brute-force uniqueness check before every rating
+// run, as the plain form of the search does; the boards are the same, only
+// slower (tests compare the two).
+bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt = false);
 
 // The random complete grid of a generation's start, drawn from g_lcgState.
 void FillRandomGrid(CandidateBoard& grid);

@@ -297,6 +297,31 @@ TEST_F(GeneratorTest, TheSameRequestGivesTheSameBoardAndAnotherSeedAnother) {
   }
 }
 
+TEST_F(GeneratorTest, SkippingTheUniquenessCheckOfSolvedBoardsChangesNoBoard) {
+  // The search checks uniqueness by brute force only where the logic did not
+  // settle it; the plain form checks before every rating run.
+  struct Case {
+    int level;
+    GeneratorSymmetry symmetry;
+    bool pure;
+  };
+  const Case cases[] = {{1, GeneratorSymmetry::kPoint, true},    {2, GeneratorSymmetry::kNone, true},
+                        {3, GeneratorSymmetry::kVertical, true}, {4, GeneratorSymmetry::kHorizontal, true},
+                        {4, GeneratorSymmetry::kQuad, true},     {5, GeneratorSymmetry::kPoint, true},
+                        {5, GeneratorSymmetry::kNone, false},    {5, GeneratorSymmetry::kPoint, false}};
+  for (const Case& c : cases) {
+    for (int32_t seed : {2, 47}) {
+      CGeneratorJob fast = MakeJob(seed, c.level, c.symmetry, false, c.pure);
+      CGeneratorJob plain = fast;
+      ASSERT_TRUE(GenerateBoard(fast));
+      ASSERT_TRUE(GenerateBoard(plain, true));
+      EXPECT_EQ(std::memcmp(fast.board.values, plain.board.values, sizeof fast.board.values), 0)
+          << "level " << c.level << " seed " << seed << " pure " << c.pure;
+      EXPECT_EQ(std::memcmp(fast.solution, plain.solution, sizeof fast.solution), 0);
+    }
+  }
+}
+
 TEST_F(GeneratorTest, ARaisedCancelSignalStopsTheSearchAtOnce) {
   std::atomic<bool> cancel{true};
   CGeneratorJob job = MakeJob(7, 5, GeneratorSymmetry::kNone, true, true);
