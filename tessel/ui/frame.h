@@ -14,10 +14,10 @@
 #include "tessel/base/object.h"
 #include "tessel/base/ptr_array.h"
 #include "tessel/base/ts_string.h"
+#include "tessel/ui/image.h"
 #include "tessel/ui/redraw.h"
 
 class CTsFrame;
-class CTsImage;
 
 class CTsFrameProps : public CTsObject {
  public:
@@ -202,8 +202,3 @@ extern CTsRawPtrArray g_deferredDeletes;
 // Runs the queued deletions newest first (called by the shell at the end of
 // each frame). Deletions queued while it runs are run as well.
 void TsFlushDeferredDeletes();
-
-// Opacities combine as ((a + 1) * (b + 1) >> 8) - 1.
-constexpr int32_t TsCombineAlpha(int32_t a, int32_t b) {
-  return (((a + 1) * (b + 1)) >> 8) - 1;
-}

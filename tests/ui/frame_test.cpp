@@ -226,8 +226,12 @@ TEST_F(FrameTest, RightArrowPrefersTheAlignedFrameOverANearerOne) {
   Probe* nearAbove = Add(root.get(), "near", {50, 40, 90, 80}, focusable);
   Probe* aligned = Add(root.get(), "aligned", {150, 110, 190, 130}, focusable);
   Probe* behind = Add(root.get(), "behind", {0, 200, 40, 240}, focusable);
-  start->SetFocus();
   g_keyState.Press(39);
+  root->MoveFocus();  // no focus to move from
+  EXPECT_EQ(g_focusedFrame, nullptr);
+  root->SetFocus();  // not focusable
+  EXPECT_EQ(g_focusedFrame, nullptr);
+  start->SetFocus();
   root->MoveFocus();
   EXPECT_EQ(g_focusedFrame, aligned);
   EXPECT_TRUE(aligned->HasFocus());
@@ -433,6 +437,9 @@ TEST_F(FrameTest, PageBuildsItsContentWhenShownAndDropsItAtTheEndOfTheFrame) {
   EXPECT_EQ(page->GetBackground(), page->Content());
   EXPECT_EQ(page->Content()->GetBounds(), (TsRect{10, 20, 110, 120}));
   EXPECT_EQ(Tap(50, 50), Log{"content down"});
+  Probe* button = Add(page, "button", {10, 20, 30, 40});
+  EXPECT_EQ(Tap(15, 25), Log{"button down"});  // children above the content
+  page->DeleteChild(button);
 
   g_log.clear();
   page->SetVisible(false);
