@@ -247,7 +247,7 @@ class CTsBitmapImage : public CTsGlyphImage {
   uint8_t m_backBuffer = 0;
 };
 
-// Opacities combine as ((a + 1) * (b + 1) >> 8) - 1.
+// Opacities combine as ((a + 1) * (b + 1) >> 8) - 1; 0 or below draws nothing.
 constexpr int32_t TsCombineAlpha(int32_t a, int32_t b) {
   return (((a + 1) * (b + 1)) >> 8) - 1;
 }
