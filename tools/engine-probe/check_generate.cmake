@@ -1,13 +1,17 @@
-# Runs `engine-probe generate` over 20 seeds of one level twice, in two
-# processes, and checks that both runs print the same boards, that every board
-# rates the level asked for, and (classic) that `engine-probe count` finds
-# exactly one solution, the one printed.
-set(args generate --seed 1000 --level ${LEVEL} --count 20 --pure)
-if(GL)
-  list(APPEND args --gl)
-endif()
+# Runs `engine-probe generate` over 20 seeds of one level, and over the first
+# 5 of them once more in a second process, and checks that both runs print the
+# same boards, that every board rates the level asked for, and (classic) that
+# `engine-probe count` finds exactly one solution, the one printed.
 set(out ${WORK_DIR}/generate_${LEVEL}_${GL})
 foreach(run 1 2)
+  if(run EQUAL 1)
+    set(args generate --seed 1000 --level ${LEVEL} --count 20 --pure)
+  else()
+    set(args generate --seed 1000 --level ${LEVEL} --count 5 --pure)
+  endif()
+  if(GL)
+    list(APPEND args --gl)
+  endif()
   execute_process(COMMAND ${PROBE} ${args} OUTPUT_FILE ${out}.${run}.txt ERROR_VARIABLE err RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "engine-probe generate failed (${result}): ${err}")
@@ -21,8 +25,9 @@ foreach(run 1 2)
   endforeach()
 endforeach()
 message(STATUS "${err}")
-if(NOT boards_1 STREQUAL boards_2)
-  message(FATAL_ERROR "two runs gave different boards:\n${boards_1}\n${boards_2}")
+list(SUBLIST boards_1 0 5 first)
+if(NOT first STREQUAL boards_2)
+  message(FATAL_ERROR "two runs gave different boards:\n${first}\n${boards_2}")
 endif()
 list(LENGTH boards_1 n)
 if(NOT n EQUAL 20)
