@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/game_display.h"
+#include "image_fixture.h"
 #include "platform/gfx/surface.h"
 #include "tessel/ui/input_state.h"
 #include "tessel/ui/panel.h"
@@ -15,7 +15,6 @@
 namespace {
 
 std::vector<std::string> g_log;
-platform::GameDisplay* g_display = nullptr;
 
 // A frame that logs what reaches it and, with a colour, paints its bounds.
 class Probe : public CTsFrame {
@@ -34,12 +33,12 @@ class Probe : public CTsFrame {
     if (m_eatsKeys) g_keyState.m_consumed = true;
     CTsFrame::HandleKeys();
   }
-  void DrawSelf(CTsImage*, const TsRect& clip, int32_t alpha) override {
+  void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override {
     g_log.push_back("draw " + m_tag);
-    if (m_colour == 0 || g_display == nullptr) return;
-    g_display->SetClip(&clip);
-    g_display->SetAlpha(alpha);
-    g_display->FillRect(m_bounds, m_colour);
+    if (m_colour != 0 && target != nullptr) {
+      target->FillRectPacked(clip, alpha, m_bounds.left, m_bounds.top, m_bounds.right, m_bounds.bottom,
+                             m_colour);
+    }
   }
   void OnSkipDraw() override { g_log.push_back("skip " + m_tag); }
 
@@ -270,42 +269,6 @@ TEST_F(FrameTest, ModalFrameEndsTheFocusSearch) {
   g_keyState.Release(39);
 }
 
-TEST_F(FrameTest, TreeDrawsInOrderWithCombinedAlphaOnTheBackBuffer) {
-  std::unique_ptr<platform::Surface> back(platform::HalCreateSurface(240, 320));
-  platform::GameDisplay display;
-  display.SetRenderTarget(back.get());
-  g_display = &display;
-
-  root->m_colour = 0x001F;
-  auto* first = new Probe("first", Props(), 0xF800);
-  auto* second = new Probe("second", Props(), 0x07E0);
-  root->AddChild(first);
-  root->AddChild(second);
-  first->SetBounds(10, 10, 60, 60);
-  second->SetBounds(40, 40, 90, 90);
-  CTsFrameProps faint;
-  faint.m_alpha = 127;
-  auto* half = new Probe("half", faint, 0xFFFF);
-  root->AddChild(half);
-  half->SetBounds(100, 100, 110, 110);
-  Probe* hidden = Add(root.get(), "hidden", {0, 0, 240, 320});
-  hidden->SetVisible(false);
-  Probe* away = Add(root.get(), "away", {200, 300, 240, 320});
-
-  g_log.clear();
-  root->Draw(nullptr, TsRect{0, 0, 240, 200}, 255);
-  EXPECT_EQ(g_log, (Log{"draw root", "draw first", "draw second", "draw half", "skip hidden"}));
-  (void)away;
-  EXPECT_EQ(platform::GetPixel(back.get(), 5, 5), 0x001F);
-  EXPECT_EQ(platform::GetPixel(back.get(), 20, 20), 0xF800);
-  EXPECT_EQ(platform::GetPixel(back.get(), 50, 50), 0x07E0);  // the later child on top
-  // White at 127 over blue: each channel d + ((s - d) * 128 >> 8).
-  EXPECT_EQ(platform::GetPixel(back.get(), 105, 105), (15 << 11) | (31 << 5) | 31);
-  EXPECT_EQ(platform::GetPixel(back.get(), 20, 250), 0);  // outside the clip
-
-  g_display = nullptr;
-}
-
 TEST_F(FrameTest, HidingInvalidatesOnceAndShowingAgainOnce) {
   Probe* f = Add(root.get(), "f", {0, 0, 10, 10});
   ClearDirty();
@@ -407,6 +370,49 @@ TEST_F(FrameTest, MessageBoxHooksBuildAHiddenChildAndShowItOnTop) {
   EXPECT_EQ(owner->ChildAt(1), owner->m_messageBox);
   EXPECT_TRUE(owner->m_messageBox->IsVisible());
   g_messageBoxHooks = saved;
+}
+
+// Frames drawing into the screen's back-buffer image on the headless kit.
+class FrameDrawTest : public uitest::HeadlessScreen {
+ protected:
+  void SetUp() override {
+    uitest::HeadlessScreen::SetUp();
+    g_log.clear();
+  }
+  void TearDown() override {
+    ClearDirty();
+    uitest::HeadlessScreen::TearDown();
+  }
+};
+
+TEST_F(FrameDrawTest, TreeDrawsInOrderWithCombinedAlphaOnTheBackBuffer) {
+  auto root = std::make_unique<Probe>("root", Props());
+  root->SetBounds(0, 0, 240, 320);
+  root->m_colour = 0x001F;
+  auto* first = new Probe("first", Props(), 0xF800);
+  auto* second = new Probe("second", Props(), 0x07E0);
+  root->AddChild(first);
+  root->AddChild(second);
+  first->SetBounds(10, 10, 60, 60);
+  second->SetBounds(40, 40, 90, 90);
+  CTsFrameProps faint;
+  faint.m_alpha = 127;
+  auto* half = new Probe("half", faint, 0xFFFF);
+  root->AddChild(half);
+  half->SetBounds(100, 100, 110, 110);
+  Probe* hidden = Add(root.get(), "hidden", {0, 0, 240, 320});
+  hidden->SetVisible(false);
+  Add(root.get(), "away", {200, 300, 240, 320});
+
+  g_log.clear();
+  root->Draw(screen_, TsRect{0, 0, 240, 200}, 255);
+  EXPECT_EQ(g_log, (Log{"draw root", "draw first", "draw second", "draw half", "skip hidden"}));
+  EXPECT_EQ(Pixel(5, 5), 0x001F);
+  EXPECT_EQ(Pixel(20, 20), 0xF800);
+  EXPECT_EQ(Pixel(50, 50), 0x07E0);  // the later child on top
+  // White at 127 over blue: each channel d + ((s - d) * 128 >> 8).
+  EXPECT_EQ(Pixel(105, 105), (15 << 11) | (31 << 5) | 31);
+  EXPECT_EQ(Pixel(20, 250), 0);  // outside the clip
 }
 
 // A page whose content logs its construction.
