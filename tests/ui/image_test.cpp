@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/gfx/image.h"
 #include "tests/ui/image_fixture.h"
 
 namespace {
@@ -195,6 +198,54 @@ TEST_F(ImageDrawing, SharedAndAttachedSurfacesAreNotFreedByTheBorrower) {
   taker.AttachSurface(platform::HalCreateSurface(2, 2), false);
   EXPECT_EQ(taker.GetWidth(), 2);
   EXPECT_EQ(taker.m_bounds, (TsRect{0, 0, 0, 0}));  // attaching keeps the bounds
+}
+
+TEST_F(ImageDrawing, TwoSourceBlitTakesItsAlphaThroughThePointerAndItsMaskFromTheSecondImage) {
+  auto red = SolidImage(2, 1, kRed);
+  auto mask = SolidImage(4, 1, 0);
+  mask->SetPixel(2, 0, 0xFFFF);
+  const int32_t opaque = 255, none = 0;
+  red->BlitMasked(kAll, &none, TsRect{0, 0, 2, 1}, 0, 0, 2, 0, mask.get(), screen_);
+  EXPECT_EQ(Pixel(0, 0), 0);
+  red->BlitMasked(kAll, nullptr, TsRect{0, 0, 2, 1}, 0, 0, 2, 0, mask.get(), screen_);
+  EXPECT_EQ(Pixel(0, 0), 0);
+  red->BlitMasked(kAll, &opaque, TsRect{0, 0, 2, 1}, 0, 0, 2, 0, mask.get(), screen_);
+  EXPECT_EQ(Pixel(0, 0), kRed);
+  EXPECT_EQ(Pixel(1, 0), 0);
+}
+
+// A whole picture file handed over as one stream.
+class BytesStream : public CTsImageStream {
+ public:
+  explicit BytesStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  void* Open() override { return this; }
+  void Begin(void*) override {}
+  int32_t Size() override { return static_cast<int32_t>(bytes_.size()); }
+  bool Read(void*, void* buffer) override {
+    std::copy(bytes_.begin(), bytes_.end(), static_cast<uint8_t*>(buffer));
+    return true;
+  }
+  void End(void*) override {}
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+TEST_F(ImageDrawing, StreamLoadersDecodeWholePicturesAndLeaveNoSurfaceOnBadBytes) {
+  auto original = SolidImage(3, 2, kRed);
+  original->SetPixel(2, 1, 0x07E0);
+  BytesStream bmp(platform::EncodeBmp16(original->m_surface, nullptr));
+  CTsBitmapImage loaded;
+  loaded.LoadStream(&bmp);
+  ASSERT_EQ(loaded.GetWidth(), 3);
+  EXPECT_EQ(loaded.m_bounds, (TsRect{0, 0, 3, 2}));
+  EXPECT_EQ(loaded.GetPixel(2, 1), 0x07E0);
+  EXPECT_EQ(loaded.GetPixel(0, 0), kRed);
+
+  BytesStream junk(std::vector<uint8_t>(40, 0x42));
+  loaded.LoadStream(&junk);
+  EXPECT_EQ(loaded.GetWidth(), 0);
+  EXPECT_EQ(loaded.m_surface, nullptr);
 }
 
 // --- bitmap fonts ----------------------------------------------------------
