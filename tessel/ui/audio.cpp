@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sound/sound_backend.h"
+
 namespace {
 // Normal pitch, in the library's 4.28 rate factor.
 constexpr uint32_t kNormalRate = 0x10000000;
@@ -76,6 +78,12 @@ int MusicFadeStep(CTsMusicFade* fade) {
   }
   if (g_speaker) g_speaker->SetMusicVolume(fade->m_currentVolume);
   return fade->m_currentVolume == fade->m_targetVolume ? 0 : 1;
+}
+
+// g_audio closes the speaker at exit, which the recording backend logs: the
+// log is made first so that it is destroyed after g_audio.
+CTsAudio::CTsAudio() {
+  platform::SoundLog();
 }
 
 CTsAudio::~CTsAudio() {

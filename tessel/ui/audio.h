@@ -164,7 +164,7 @@ int MusicFadeStep(CTsMusicFade* fade);
 
 class CTsAudio {
  public:
-  CTsAudio() = default;
+  CTsAudio();
   CTsAudio(const CTsAudio&) = delete;
   CTsAudio& operator=(const CTsAudio&) = delete;
   // Closes and deletes g_speaker and both fades.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -131,6 +132,22 @@ TEST_F(AudioTest, MuteClosesTheSpeakerOnceAndSilencesEffectsUntilUnmuted) {
   EXPECT_EQ(SoundLog(),
             (std::vector<std::string>{"close", "open 44100 16 stereo 1 16", "resume", "play sound 8145"}));
   delete effect;
+}
+
+// The speaker still open at exit is closed by g_audio's destructor, which
+// logs to the recording backend; the sanitizer build sees a log destroyed
+// too early.
+TEST_F(AudioTest, ExitClosesAnOpenSpeakerAfterWhichTheRecordingLogStillStands) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        g_audio.Open(nullptr);
+        CTsSound* effect = g_audio.LoadSound(kEffectId);
+        g_audio.PlaySound(effect);
+        delete effect;
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(AudioTest, StartingMutedNeverOpensTheSpeaker) {
