@@ -8,6 +8,7 @@
 #include "tessel/base/delegate.h"
 #include "tessel/base/event.h"
 #include "tessel/base/stopwatch.h"
+#include "tessel/ui/audio.h"
 #include "tessel/ui/frame.h"
 #include "tessel/ui/image.h"
 #include "tessel/ui/input_state.h"
@@ -129,6 +130,7 @@ void CTsApplication::End() {
 }
 
 void CTsApplication::Minimise() {
+  if (g_speaker != nullptr) g_speaker->Suspend();
   if (g_stopwatch.m_running) {
     g_stopwatch.m_running = false;
     m_stopwatchWasRunning = true;
@@ -248,6 +250,8 @@ void CTsApplication::Frame() {
   for (FrameStartCallback callback : callbacks) callback();
 
   FirstRedraw();
+  // At most one music fade advances per frame.
+  g_audio.FadeStep();
   Redraw();
 
   if (g_screenshotRequested) {

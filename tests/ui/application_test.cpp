@@ -11,6 +11,7 @@
 #include "platform/os/files.h"
 #include "tessel/base/event.h"
 #include "tessel/base/stopwatch.h"
+#include "tessel/ui/audio.h"
 #include "tessel/ui/frame.h"
 #include "tessel/ui/input_state.h"
 #include "tessel/ui/panel.h"
@@ -475,6 +476,32 @@ TEST_F(ApplicationTest, MinimiseSuspendsAndTheTimeAwayIsNotPlayTime) {
     EXPECT_LT(g_stopwatch.m_elapsed, c.running ? 200u : 1u) << c.running << c.throughMinimise;
     EXPECT_LT(m_app->TimerAccumulator(), 1000u);
   }
+}
+
+TEST_F(ApplicationTest, MinimiseSuspendsTheSpeaker) {
+  g_audio.Open(nullptr);
+  ASSERT_NE(g_speaker, nullptr);
+  platform::ClearSoundLog();
+  FindApplicationHandler(u"Minimise")->m_delegate->InvokeEmpty();
+  EXPECT_EQ(m_harness.Sounds(), (std::vector<std::string>{"suspend"}));
+  g_speaker->Close();
+  delete g_speaker;
+  g_speaker = nullptr;
+}
+
+TEST_F(ApplicationTest, OneMusicFadeAdvancesPerFrameTheNextAfterTheCurrent) {
+  // Start equal to target: each fade takes its starting frame and one step.
+  auto* current = new CTsMusicFade{50, 50, 10, 0, 0, 0, 0, nullptr, 0};
+  auto* next = new CTsMusicFade{20, 20, 10, 0, 0, 0, 0, nullptr, 0};
+  g_audio.SetFade(current, next);
+  const bool currentLeft[] = {true, false, false, false};
+  const bool nextLeft[] = {true, true, true, false};
+  for (int frame = 0; frame < 4; ++frame) {
+    m_harness.StepFrames(1);
+    EXPECT_EQ(g_audio.m_currentFade != nullptr, currentLeft[frame]) << frame;
+    EXPECT_EQ(g_audio.m_nextFade != nullptr, nextLeft[frame]) << frame;
+  }
+  g_audio.SetFade(nullptr, nullptr);
 }
 
 TEST_F(ApplicationTest, TheStopwatchCountsFrameTimeWhileItRuns) {
