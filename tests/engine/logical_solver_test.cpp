@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,6 @@
 #include "tests/engine/solver_test_boards.h"
 
 namespace {
-
-std::vector<Values> ReadPuzzles(const std::string& name, size_t limit) {
-  std::vector<Values> boards;
-  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
-  std::string line;
-  while (boards.size() < limit && std::getline(in, line)) {
-    if (line.size() < 81 || line[0] == '#') continue;
-    boards.push_back(FromText(line));
-  }
-  return boards;
-}
 
 Values Rows(std::initializer_list<std::string_view> rows) {
   std::string text;

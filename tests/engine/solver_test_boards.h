@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using Values = std::array<int16_t, 81>;
 
@@ -16,6 +18,18 @@ inline Values FromText(std::string_view text) {
     v[9 * (i % 9) + i / 9] = static_cast<int16_t>(ch >= '1' && ch <= '9' ? ch - '0' : 0);
   }
   return v;
+}
+
+// Up to `limit` boards of a shared puzzle set, one per line, '#' comments.
+inline std::vector<Values> ReadPuzzles(const std::string& name, size_t limit) {
+  std::vector<Values> boards;
+  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
+  std::string line;
+  while (boards.size() < limit && std::getline(in, line)) {
+    if (line.size() < 81 || line[0] == '#') continue;
+    boards.push_back(FromText(line));
+  }
+  return boards;
 }
 
 template <typename T>

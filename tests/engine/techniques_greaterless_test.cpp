@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -13,7 +12,7 @@
 #include "engine/solver_tables.h"
 #include "engine/techniques.h"
 #include "game/state/options.h"
-#include "tests/engine/solver_test_boards.h"
+#include "tests/engine/candidate_state_helpers.h"
 
 namespace {
 
@@ -53,21 +52,6 @@ std::string SwapDigits(std::string_view text, char a, char b) {
         i == BoxOf(column, row) ? static_cast<uint16_t>(1u << BoxPosition(column, row)) : 0;
     if (s.byRow[i] != rowBits || s.byColumn[i] != columnBits || s.byBox[i] != boxBits)
       return ::testing::AssertionFailure() << "cell marks differ at unit " << i;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Every cell mask agrees with the three position masks of each digit.
-::testing::AssertionResult WorkingMasksAgree() {
-  const SolverMaskSet& set = g_solverWork.working;
-  for (int cell = 0; cell < 81; ++cell) {
-    const int c = cell / 9, r = cell % 9, b = BoxOf(c, r), p = BoxPosition(c, r);
-    for (int d = 0; d < 9; ++d) {
-      const bool excluded = (set.cell[cell] >> d) & 1;
-      if (((set.row[d][r] >> c) & 1) != excluded || ((set.column[d][c] >> r) & 1) != excluded ||
-          ((set.box[d][b] >> p) & 1) != excluded)
-        return ::testing::AssertionFailure() << "cell " << cell << " digit " << d + 1;
-    }
   }
   return ::testing::AssertionSuccess();
 }
@@ -370,17 +354,6 @@ TEST_P(GlRectangleTest, ClassicModeDoesNotUseTheRelations) {
 
 INSTANTIATE_TEST_SUITE_P(Deductions, GlRectangleTest, ::testing::ValuesIn(kRectangleCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-std::vector<Values> ReadPuzzles(const std::string& name, size_t limit) {
-  std::vector<Values> boards;
-  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
-  std::string line;
-  while (boards.size() < limit && std::getline(in, line)) {
-    if (line.size() < 81 || line[0] == '#') continue;
-    boards.push_back(FromText(line));
-  }
-  return boards;
-}
 
 // Relations taken from the true solution never cost a cell its digit: every
 // digit that the logic places, stuck or not, is the solution's. Half of the
