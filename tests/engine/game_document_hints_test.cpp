@@ -13,18 +13,10 @@
 #include "game/state/cell_display.h"
 #include "game/state/game_flags.h"
 #include "game/state/options.h"
+#include "tests/engine/document_puzzle.h"
 #include "tests/engine/recording_game.h"
 
 namespace {
-
-int Cell(int column, int row) {
-  return 9 * column + row;
-}
-
-constexpr char kPuzzle[] =
-    "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......";
-constexpr char kSolution[] =
-    "417369825632158947958724316825437169791586432346912758289643571573291684164875293";
 
 class DocumentHintsTest : public testing::Test {
  protected:
@@ -39,14 +31,7 @@ class DocumentHintsTest : public testing::Test {
     for (CCellDisplayState& cell : g_cellDisplay) cell.Reset();
     doc = std::make_unique<CGameDocument>();
     CPlayBoard& b = doc->board;
-    for (int i = 0; i < 81; ++i) {
-      const int cell = Cell(i % 9, i / 9);
-      if (kPuzzle[i] != '.') {
-        b.values[cell] = static_cast<int16_t>(kPuzzle[i] - '0');
-        b.givens[cell] = 1;
-      }
-      b.solution[cell] = static_cast<uint16_t>(kSolution[i] - '0');
-    }
+    PlacePuzzle(b);
     RecomputeCandidates(b.values, b.candidates);
     std::memcpy(recomputed, b.candidates, sizeof recomputed);
   }

@@ -13,17 +13,9 @@
 #include "engine/game_document.h"
 #include "game/state/options.h"
 #include "tessel/base/archive.h"
+#include "tests/engine/document_puzzle.h"
 
 namespace {
-
-int Cell(int column, int row) {
-  return 9 * column + row;
-}
-
-constexpr char kSolution[] =
-    "417369825632158947958724316825437169791586432346912758289643571573291684164875293";
-constexpr char kPuzzle[] =
-    "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......";
 
 // Offsets within the record: the seed header, then the play board (12 bytes
 // a cell, 16 with the Greater/Less layers, where the last cell's padding is
@@ -178,14 +170,7 @@ TEST_F(RecordTest, GoldenBytes) {
     g_options.glMode = glMode;
     CGameDocument d;
     CPlayBoard& b = d.board;
-    for (int i = 0; i < 81; ++i) {
-      const int cell = Cell(i % 9, i / 9);
-      if (kPuzzle[i] != '.') {
-        b.values[cell] = static_cast<int16_t>(kPuzzle[i] - '0');
-        b.givens[cell] = 1;
-      }
-      b.solution[cell] = static_cast<uint16_t>(kSolution[i] - '0');
-    }
+    PlacePuzzle(b);
     b.values[Cell(1, 0)] = 1;
     RecomputeCandidates(b.values, b.candidates);
     b.pencil[27] = 0x1F0;

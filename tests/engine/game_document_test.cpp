@@ -18,32 +18,14 @@
 #include "game/state/options.h"
 #include "tessel/base/archive.h"
 #include "tessel/base/file.h"
+#include "tests/engine/document_puzzle.h"
 #include "tests/engine/recording_game.h"
 
 namespace {
 
-int Cell(int column, int row) {
-  return 9 * column + row;
-}
-
-// A puzzle with one solution, in screen rows, and that solution.
-constexpr char kPuzzle[] =
-    "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......";
-constexpr char kSolution[] =
-    "417369825632158947958724316825437169791586432346912758289643571573291684164875293";
-
 void LoadPuzzle(CPlayBoard& board) {
   board.Clear();
-  for (int r = 0; r < 9; ++r) {
-    for (int c = 0; c < 9; ++c) {
-      const char ch = kPuzzle[9 * r + c];
-      if (ch != '.') {
-        board.values[Cell(c, r)] = static_cast<int16_t>(ch - '0');
-        board.givens[Cell(c, r)] = 1;
-      }
-      board.solution[Cell(c, r)] = static_cast<uint16_t>(kSolution[9 * r + c] - '0');
-    }
-  }
+  PlacePuzzle(board);
   RecomputeCandidates(board.values, board.candidates);
 }
 
