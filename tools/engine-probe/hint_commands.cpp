@@ -23,6 +23,7 @@
 #include "engine/hint_step.h"
 #include "engine/move_history.h"
 #include "tessel/base/ts_string.h"
+#include "tools/engine-probe/probe_boards.h"
 
 namespace {
 
@@ -34,35 +35,6 @@ class ProbeGame : public CGameLink {
     g_hintList.ClearCellMarks(1);
   }
 };
-
-struct Board {
-  int16_t values[81];  // 9 x column + row
-};
-
-bool ParseBoard(std::string_view line, Board* board) {
-  if (line.size() < 81) return false;
-  for (int i = 0; i < 81; ++i) {
-    const char ch = line[i];
-    int v;
-    if (ch == '.' || ch == '0')
-      v = 0;
-    else if (ch >= '1' && ch <= '9')
-      v = ch - '0';
-    else
-      return false;
-    board->values[9 * (i % 9) + i / 9] = static_cast<int16_t>(v);
-  }
-  return true;
-}
-
-std::string BoardText(const int16_t* values) {
-  std::string text(81, '.');
-  for (int i = 0; i < 81; ++i) {
-    const int v = values[9 * (i % 9) + i / 9];
-    if (v >= 1 && v <= 9) text[i] = static_cast<char>('0' + v);
-  }
-  return text;
-}
 
 // Marks the board as the game does, then prints every step's text as the
 // hint viewer shows it, each on a board without other marks.
@@ -150,23 +122,13 @@ template <typename Each>
 int ForEachBoard(Each each) {
   ProbeGame game;
   SetGameLink(&game);
-  std::string line;
-  long lineNumber = 0;
   bool first = true;
-  while (std::getline(std::cin, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    Board board;
-    if (!ParseBoard(line, &board)) {
-      std::fprintf(stderr, "line %ld: not a board, skipped\n", lineNumber);
-      continue;
-    }
+  ReadBoards([&](const Board& board) {
     if (!first) std::printf("\n");
     first = false;
     game.ClearHintsAndRefresh();
     each(board);
-  }
+  });
   game.ClearHintsAndRefresh();
   SetGameLink(nullptr);
   std::fflush(stdout);

@@ -15,39 +15,10 @@
 #include "engine/logical_solver.h"
 #include "engine/technique_stats.h"
 #include "tools/engine-probe/hint_commands.h"
+#include "tools/engine-probe/probe_boards.h"
 #include "tools/engine-probe/probe_generate.h"
 
 namespace {
-
-struct Board {
-  int16_t values[81];  // 9 x column + row
-};
-
-// A text line is row by row; a board array is column by column.
-bool ParseBoard(std::string_view line, Board* board) {
-  if (line.size() < 81) return false;
-  for (int i = 0; i < 81; ++i) {
-    char ch = line[i];
-    int v;
-    if (ch == '.' || ch == '0')
-      v = 0;
-    else if (ch >= '1' && ch <= '9')
-      v = ch - '0';
-    else
-      return false;
-    board->values[9 * (i % 9) + i / 9] = static_cast<int16_t>(v);
-  }
-  return true;
-}
-
-std::string BoardText(const int16_t* values) {
-  std::string text(81, '.');
-  for (int i = 0; i < 81; ++i) {
-    int v = values[9 * (i % 9) + i / 9];
-    if (v >= 1 && v <= 9) text[i] = static_cast<char>('0' + v);
-  }
-  return text;
-}
 
 struct Options {
   int32_t limit = 2;
@@ -56,21 +27,8 @@ struct Options {
 // Calls `each` for every board of standard input, then reports the speed.
 template <typename Each>
 int ForEachBoard(Each each) {
-  std::string line;
-  long lineNumber = 0, boards = 0;
   auto start = std::chrono::steady_clock::now();
-  while (std::getline(std::cin, line)) {
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    Board board;
-    if (!ParseBoard(line, &board)) {
-      std::fprintf(stderr, "line %ld: not a board, skipped\n", lineNumber);
-      continue;
-    }
-    each(board);
-    ++boards;
-  }
+  const long boards = ReadBoards(each);
   std::fflush(stdout);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::fprintf(stderr, "boards: %ld  seconds: %.3f  boards/s: %.1f\n", boards, seconds,
