@@ -60,60 +60,56 @@ void SnapshotWorkingMasks() {
   g_solverWork.working = g_solverWork.base;
 }
 
-void EliminateFromBox(int column, int row, int digitIndex) {
-  if (digitIndex < 0) return;
-  SolverMaskSet& base = g_solverWork.base;
-  const uint16_t bit = Bit(digitIndex);
-  const int box = BoxOf(column, row);
-  const int c0 = 3 * (column / 3), r0 = 3 * (row / 3);
-  SolverStep* record = SolverStepAllocate();
-  bool marked = false;
-  for (int c = c0; c < c0 + 3; ++c) {
-    for (int r = r0; r < r0 + 3; ++r) {
-      uint16_t& mask = base.cell[CellIndex(c, r)];
-      if (mask & bit) continue;
-      mask |= bit;
-      SolverStep::MarkCell(record, c, r);
-      marked = true;
-    }
-  }
+namespace {
+
+// Excludes the digit from one cell of the base masks, marking the cell in the
+// record when the digit was still open there.
+bool ExcludeFromBase(SolverStep* record, int column, int row, uint16_t bit) {
+  uint16_t& mask = g_solverWork.base.cell[CellIndex(column, row)];
+  if (mask & bit) return false;
+  mask |= bit;
+  SolverStep::MarkCell(record, column, row);
+  return true;
+}
+
+// An elimination that marked no cell leaves no record behind.
+void FinishElimination(SolverStep* record, bool marked, int32_t unitKind, int unitIndex, int position,
+                       int digitIndex) {
   if (!marked) {
     SolverStepReleaseNewest(record);
     return;
   }
   record->type = kStepElimination;
-  record->unitKind = kUnitBox;
-  record->unitIndex = static_cast<uint16_t>(box);
-  record->mask = static_cast<uint16_t>(kAllDigits - Bit(BoxPosition(column, row)));
+  record->unitKind = unitKind;
+  record->unitIndex = static_cast<uint16_t>(unitIndex);
+  record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
   record->digit = static_cast<uint16_t>(digitIndex);
+}
+
+}  // namespace
+
+void EliminateFromBox(int column, int row, int digitIndex) {
+  if (digitIndex < 0) return;
+  const uint16_t bit = Bit(digitIndex);
+  const int c0 = 3 * (column / 3), r0 = 3 * (row / 3);
+  SolverStep* record = SolverStepAllocate();
+  bool marked = false;
+  for (int c = c0; c < c0 + 3; ++c)
+    for (int r = r0; r < r0 + 3; ++r) marked |= ExcludeFromBase(record, c, r, bit);
+  FinishElimination(record, marked, kUnitBox, BoxOf(column, row), BoxPosition(column, row), digitIndex);
 }
 
 void EliminateFromRowAndColumn(int column, int row, int digitIndex) {
   if (digitIndex < 0) return;
-  SolverMaskSet& base = g_solverWork.base;
   const uint16_t bit = Bit(digitIndex);
   for (int pass = 0; pass < 2; ++pass) {
     const bool alongRow = pass == 0;
     SolverStep* record = SolverStepAllocate();
     bool marked = false;
-    for (int k = 0; k < 9; ++k) {
-      int c = alongRow ? k : column;
-      int r = alongRow ? row : k;
-      uint16_t& mask = base.cell[CellIndex(c, r)];
-      if (mask & bit) continue;
-      mask |= bit;
-      SolverStep::MarkCell(record, c, r);
-      marked = true;
-    }
-    if (!marked) {
-      SolverStepReleaseNewest(record);
-      continue;
-    }
-    record->type = kStepElimination;
-    record->unitKind = alongRow ? kUnitRow : kUnitColumn;
-    record->unitIndex = static_cast<uint16_t>(alongRow ? row : column);
-    record->mask = static_cast<uint16_t>(kAllDigits - Bit(alongRow ? column : row));
-    record->digit = static_cast<uint16_t>(digitIndex);
+    for (int k = 0; k < 9; ++k)
+      marked |= ExcludeFromBase(record, alongRow ? k : column, alongRow ? row : k, bit);
+    FinishElimination(record, marked, alongRow ? kUnitRow : kUnitColumn, alongRow ? row : column,
+                      alongRow ? column : row, digitIndex);
   }
 }
 
