@@ -33,41 +33,39 @@ bool HoldsDigit(uint16_t mask, int d) {
   return (mask >> d) & 1;
 }
 
+// Counts one use of a technique; a flag of 0 counts it without rating it.
+int Count(uint16_t& counter, uint16_t flag, int points) {
+  ++counter;
+  s_traceStats->flags |= flag;
+  return points;
+}
+
 // Marking counts a record without tracing it further. It also sets the
 // visited flag, so a record counts at most once per traced placement.
-int MarkElimination(SolverStep* q, uint8_t sub) {
+void Mark(SolverStep* q, uint8_t sub) {
   q->needed = 1;
   q->visited = 1;
   q->sub = sub;
-  ++s_traceStats->eliminations;
-  s_traceStats->flags |= kTechElimination;
-  return 10;
+}
+
+int MarkElimination(SolverStep* q, uint8_t sub) {
+  Mark(q, sub);
+  return Count(s_traceStats->eliminations, kTechElimination, 10);
 }
 
 int MarkIsolation(SolverStep* q) {
-  q->needed = 1;
-  q->visited = 1;
-  q->sub = 0;
-  ++s_traceStats->isolations;
-  s_traceStats->flags |= kTechIsolation;
-  return 50;
+  Mark(q, 0);
+  return Count(s_traceStats->isolations, kTechIsolation, 50);
 }
 
 int MarkGLSingle(SolverStep* q) {
-  q->needed = 1;
-  q->visited = 1;
-  q->sub = 1;
-  ++s_traceStats->glSingles;
-  return 40;
+  Mark(q, 1);
+  return Count(s_traceStats->glSingles, 0, 40);
 }
 
 int MarkGLDirect(SolverStep* q) {
-  q->needed = 1;
-  q->visited = 1;
-  q->sub = 1;
-  ++s_traceStats->glDirect;
-  s_traceStats->flags |= kTechGLDirect;
-  return 80;
+  Mark(q, 1);
+  return Count(s_traceStats->glDirect, kTechGLDirect, 80);
 }
 
 int TraceWithSub(SolverStep* q) {
@@ -146,20 +144,18 @@ int TracePlacement(SolverStep* r) {
   return points;
 }
 
-int TraceReduction(SolverStep* r) {
-  TechniqueStats& s = *s_traceStats;
-  ++s.reductions;
-  s.flags |= kTechReduction;
-  int points = 110;
+// A reduction (the digit confined to a line within a box) and a projection
+// (confined to a box within a line) take the same later records in the unit
+// they cleared. Only a reduction limits the eliminations it takes to the
+// crossing lines and boxes, and goes on to indirect greater-less steps.
+int TraceConfinement(SolverStep* r, int32_t kind, int index, bool reduction, int points) {
   const int d = r->digit;
-  const int32_t kind = r->unitKind;
-  const int line = r->unitIndex;
   const int32_t crossing = kind == kUnitRow ? kUnitColumn : kUnitRow;
   for (SolverStep* q = r->next; q; q = q->next) {
-    if (q->visited || !Touched(q, kind, line)) continue;
+    if (q->visited || !Touched(q, kind, index)) continue;
     switch (q->type) {
       case kStepElimination:
-        if (q->digit == d && (q->unitKind == kUnitBox || q->unitKind == crossing))
+        if (q->digit == d && (!reduction || q->unitKind == kUnitBox || q->unitKind == crossing))
           points += MarkElimination(q, 1);
         break;
       case kStepProjection:
@@ -175,7 +171,7 @@ int TraceReduction(SolverStep* r) {
         if (HoldsDigit(q->digit, d)) points += MarkGLDirect(q);
         break;
       case kStepGLIndirect:
-        if (HoldsDigit(q->digit, d) && !HoldsDigit(q->mask, d)) points += TraceStep(q);
+        if (reduction && HoldsDigit(q->digit, d) && !HoldsDigit(q->mask, d)) points += TraceStep(q);
         break;
       default:
         if (IsTechnique(q->type)) points += TraceStep(q);
@@ -185,37 +181,14 @@ int TraceReduction(SolverStep* r) {
   return points;
 }
 
+int TraceReduction(SolverStep* r) {
+  const int points = Count(s_traceStats->reductions, kTechReduction, 110);
+  return TraceConfinement(r, r->unitKind, r->unitIndex, true, points);
+}
+
 int TraceProjection(SolverStep* r) {
-  TechniqueStats& s = *s_traceStats;
-  ++s.projections;
-  s.flags |= kTechProjection;
-  int points = 150;
-  const int d = r->digit;
-  const int box = r->unitIndex;
-  for (SolverStep* q = r->next; q; q = q->next) {
-    if (q->visited || !q->TouchedBox(box)) continue;
-    switch (q->type) {
-      case kStepElimination:
-        if (q->digit == d) points += MarkElimination(q, 1);
-        break;
-      case kStepProjection:
-        if (q->digit == d) points += TraceWithSub(q);
-        break;
-      case kStepNRule:
-        points += TraceWithSub(q);
-        break;
-      case kStepGLSingle:
-        if (HoldsDigit(q->digit, d)) points += MarkGLSingle(q);
-        break;
-      case kStepGLDirect:
-        if (HoldsDigit(q->digit, d)) points += MarkGLDirect(q);
-        break;
-      default:
-        if (IsTechnique(q->type)) points += TraceStep(q);
-        break;
-    }
-  }
-  return points;
+  const int points = Count(s_traceStats->projections, kTechProjection, 150);
+  return TraceConfinement(r, kUnitBox, r->unitIndex, false, points);
 }
 
 int TraceNRule(SolverStep* r) {
@@ -223,19 +196,13 @@ int TraceNRule(SolverStep* r) {
   int points;
   switch (g_solverTables.freeCount[r->digit & kAllDigits]) {
     case 7:
-      ++s.pairs;
-      s.flags |= kTechPair;
-      points = 200;
+      points = Count(s.pairs, kTechPair, 200);
       break;
     case 6:
-      ++s.triples;
-      s.flags |= kTechTriple;
-      points = 300;
+      points = Count(s.triples, kTechTriple, 300);
       break;
     default:
-      ++s.quads;
-      s.flags |= kTechQuad;
-      points = 1000;
+      points = Count(s.quads, kTechQuad, 1000);
       break;
   }
   for (SolverStep* q = r->next; q; q = q->next) {
@@ -251,9 +218,7 @@ int TraceNRule(SolverStep* r) {
 }
 
 int TraceFish(SolverStep* r, uint16_t& counter, uint16_t bit, int ownPoints) {
-  ++counter;
-  s_traceStats->flags |= bit;
-  int points = ownPoints;
+  int points = Count(counter, bit, ownPoints);
   const int d = r->digit;
   for (SolverStep* q = r->next; q; q = q->next) {
     if (q->visited) continue;
@@ -264,9 +229,7 @@ int TraceFish(SolverStep* r, uint16_t& counter, uint16_t bit, int ownPoints) {
 }
 
 int TraceXYWing(SolverStep* r) {
-  ++s_traceStats->xyWings;
-  s_traceStats->flags |= kTechXYWing;
-  int points = 800;
+  int points = Count(s_traceStats->xyWings, kTechXYWing, 800);
   const int cells[3][2] = {{r->mask, r->unitIndex}, {r->extra[0], r->extra[1]}, {r->extra[2], r->extra[3]}};
   for (SolverStep* q = r->next; q; q = q->next) {
     if (q->visited) continue;
@@ -281,9 +244,7 @@ int TraceXYWing(SolverStep* r) {
 }
 
 int TraceGLIndirect(SolverStep* r) {
-  ++s_traceStats->glIndirect;
-  s_traceStats->flags |= kTechGLIndirect;
-  int points = 200;
+  int points = Count(s_traceStats->glIndirect, kTechGLIndirect, 200);
   r->sub = r->digit & 1 ? 1 : 0;
   const int sourceColumn = r->unitIndex % 9;
   const int sourceRow = r->unitIndex / 9;
@@ -325,14 +286,10 @@ int TraceStep(SolverStep* r) {
     case kStepPlacement:
       return TracePlacement(r);
     case kStepSingle:
-      ++s.singles;
-      s.flags |= kTechSingle;
-      return 5;
+      return Count(s.singles, kTechSingle, 5);
     case kStepElimination:
       r->sub = 1;
-      ++s.eliminations;
-      s.flags |= kTechElimination;
-      return 10;
+      return Count(s.eliminations, kTechElimination, 10);
     case kStepReduction:
       return TraceReduction(r);
     case kStepProjection:
@@ -350,12 +307,9 @@ int TraceStep(SolverStep* r) {
     case kStepXYWing:
       return TraceXYWing(r);
     case kStepGLSingle:
-      ++s.glSingles;
-      return 40;
+      return Count(s.glSingles, 0, 40);
     case kStepGLDirect:
-      ++s.glDirect;
-      s.flags |= kTechGLDirect;
-      return 80;
+      return Count(s.glDirect, kTechGLDirect, 80);
     case kStepGLIndirect:
       return TraceGLIndirect(r);
     default:
