@@ -58,7 +58,7 @@ void BM_CountLimit2(benchmark::State& state) {
   state.SetLabel(kSets[state.range(0)]);
 }
 
-void BM_LogicalRun(benchmark::State& state) {
+void LogicalRun(benchmark::State& state, bool skipCheck) {
   const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
   if (boards.empty()) {
     state.SkipWithError("puzzle set missing");
@@ -68,29 +68,20 @@ void BM_LogicalRun(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     solver.LoadBoard(boards[i].data());
-    benchmark::DoNotOptimize(solver.Run(0, false));
+    benchmark::DoNotOptimize(solver.Run(0, skipCheck));
     i = i + 1 == boards.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(kSets[state.range(0)]);
 }
 
+void BM_LogicalRun(benchmark::State& state) {
+  LogicalRun(state, false);
+}
+
 // The logic alone, without the brute-force uniqueness check.
 void BM_LogicalRunSkipCheck(benchmark::State& state) {
-  const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
-  if (boards.empty()) {
-    state.SkipWithError("puzzle set missing");
-    return;
-  }
-  CLogicalSolver solver;
-  size_t i = 0;
-  for (auto _ : state) {
-    solver.LoadBoard(boards[i].data());
-    benchmark::DoNotOptimize(solver.Run(0, true));
-    i = i + 1 == boards.size() ? 0 : i + 1;
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.SetLabel(kSets[state.range(0)]);
+  LogicalRun(state, true);
 }
 
 BENCHMARK(BM_CountLimit2)->DenseRange(0, 4);
