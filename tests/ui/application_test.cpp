@@ -230,6 +230,26 @@ TEST_F(ApplicationTest, FrameStepsRunInOrderAndDrawingRepeatsOnTheNextFrame) {
   EXPECT_EQ(m_harness.PresentCount(), 2);
 }
 
+TestApp* g_callbackApp = nullptr;
+void SecondCallback() {
+  Log(At("second"));
+}
+void OnceThenAdd() {
+  Log(At("once"));
+  g_callbackApp->RemoveFrameStartCallback(&OnceThenAdd);
+  g_callbackApp->AddFrameStartCallback(&SecondCallback);
+}
+
+TEST_F(ApplicationTest, FrameStartCallbacksChangedByACallbackApplyFromTheNextFrame) {
+  g_callbackApp = m_app;
+  m_app->AddFrameStartCallback(&OnceThenAdd);
+  m_harness.StepFrames(3);
+  EXPECT_EQ(Matching("@"), (std::vector<std::string>{"once@1", "second@2", "second@3"}));
+  m_app->RemoveFrameStartCallback(&SecondCallback);
+  m_harness.StepFrames(1);
+  EXPECT_EQ(Matching("second").size(), 2u);
+}
+
 TEST_F(ApplicationTest, AnInvalidationDrawsOnTheNextComputeFrameOnly) {
   m_harness.StepFrames(3);  // frame 4 is a repeat frame
   const int presents = m_harness.PresentCount();
