@@ -150,17 +150,20 @@ void PlaceInMasks(int column, int row, int digitIndex) {
   }
 }
 
-bool EliminateCandidate(SolverStep* record, int column, int row, int digitIndex) {
-  SolverMaskSet& working = g_solverWork.working;
+bool EliminateCandidateIn(SolverMaskSet& set, SolverStep* record, int column, int row, int digitIndex) {
   const uint16_t bit = Bit(digitIndex);
-  uint16_t& mask = working.cell[CellIndex(column, row)];
+  uint16_t& mask = set.cell[CellIndex(column, row)];
   if (mask & bit) return false;
   mask |= bit;
-  working.row[digitIndex][row] |= Bit(column);
-  working.column[digitIndex][column] |= Bit(row);
-  working.box[digitIndex][BoxOf(column, row)] |= Bit(BoxPosition(column, row));
+  set.row[digitIndex][row] |= Bit(column);
+  set.column[digitIndex][column] |= Bit(row);
+  set.box[digitIndex][BoxOf(column, row)] |= Bit(BoxPosition(column, row));
   SolverStep::MarkCell(record, column, row);
   return true;
+}
+
+bool EliminateCandidate(SolverStep* record, int column, int row, int digitIndex) {
+  return EliminateCandidateIn(g_solverWork.working, record, column, row, digitIndex);
 }
 
 bool PlacementQualifies(const CLogicalSolver& solver, int column, int row) {

@@ -39,6 +39,9 @@
 // false (nothing changed, nothing marked) otherwise.
 bool EliminateCandidate(SolverStep* record, int column, int row, int digitIndex);
 
+// The same on another mask set, for a technique that works on a copy.
+bool EliminateCandidateIn(SolverMaskSet& set, SolverStep* record, int column, int row, int digitIndex);
+
 // The cell filter of every placement: in rating mode the cell's tier must be
 // at most 1; in one-cell mode it must be the target cell.
 bool PlacementQualifies(const CLogicalSolver& solver, int column, int row);

@@ -62,16 +62,7 @@ int EndCell(const ColourLinkEnd& end) {
 }  // namespace
 
 bool CColourEngine::Eliminate(int column, int row) {
-  SolverMaskSet& m = *masks_;
-  const uint16_t bit = Bit(digit);
-  uint16_t& cell = m.cell[CellIndex(column, row)];
-  if (cell & bit) return false;
-  cell |= bit;
-  m.row[digit][row] |= Bit(column);
-  m.column[digit][column] |= Bit(row);
-  m.box[digit][BoxOf(column, row)] |= Bit(BoxPosition(column, row));
-  SolverStep::MarkCell(record, column, row);
-  return true;
+  return EliminateCandidateIn(*masks_, record, column, row, digit);
 }
 
 int CColourEngine::Run(SolverMaskSet& masks, int d, SolverStep* step) {
