@@ -74,30 +74,32 @@ int BoxHiddenSingle(CLogicalSolver& solver, const uint16_t (&boxMasks)[9][9]) {
   return 0;
 }
 
+namespace {
+
+// A line's hidden single is recorded as a reduction of that line before it
+// is placed; `position` is the cell's place along the line.
+bool PlaceLineSingle(CLogicalSolver& solver, int32_t kind, int line, int position, int d) {
+  SolverStep* record = SolverStepAllocate();
+  record->type = kStepReduction;
+  record->unitKind = kind;
+  record->unitIndex = static_cast<uint16_t>(line);
+  record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
+  record->digit = static_cast<uint16_t>(d);
+  const bool alongRow = kind == kUnitRow;
+  return solver.PlaceFound(alongRow ? position : line, alongRow ? line : position, d, 1, kind);
+}
+
+}  // namespace
+
 int LineHiddenSingle(CLogicalSolver& solver, const uint16_t (&rowMasks)[9][9],
                      const uint16_t (&columnMasks)[9][9]) {
   for (int d = 0; d < 9; ++d) {
     for (int k = 0; k < 9; ++k) {
       int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
-      if (c >= 0 && PlacementQualifies(solver, c, k)) {
-        SolverStep* record = SolverStepAllocate();
-        record->type = kStepReduction;
-        record->unitKind = kUnitRow;
-        record->unitIndex = static_cast<uint16_t>(k);
-        record->mask = static_cast<uint16_t>(kAllDigits - Bit(c));
-        record->digit = static_cast<uint16_t>(d);
-        if (solver.PlaceFound(c, k, d, 1, kUnitRow)) return 1;
-      }
+      if (c >= 0 && PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d)) return 1;
       int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
-      if (r >= 0 && PlacementQualifies(solver, k, r)) {
-        SolverStep* record = SolverStepAllocate();
-        record->type = kStepReduction;
-        record->unitKind = kUnitColumn;
-        record->unitIndex = static_cast<uint16_t>(k);
-        record->mask = static_cast<uint16_t>(kAllDigits - Bit(r));
-        record->digit = static_cast<uint16_t>(d);
-        if (solver.PlaceFound(k, r, d, 1, kUnitColumn)) return 1;
-      }
+      if (r >= 0 && PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d))
+        return 1;
     }
   }
   return 0;
