@@ -83,6 +83,9 @@ struct DeductionCase {
   Grid colours;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DeductionCase& c, std::ostream* out) { *out << c.name; }
+
 const DeductionCase kDeductions[] = {
     // A five-cell chain whose two state-0 ends share box 0, which holds a
     // third candidate and so is no pair: state 0 would put the digit twice
