@@ -72,6 +72,7 @@ function(ls_add_tests name)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${LS_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${A_LABEL}")
 endfunction()
 
