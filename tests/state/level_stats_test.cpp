@@ -25,7 +25,7 @@ std::vector<uint8_t> Image(CLevelStatsTable& table) {
 
 bool Read(CLevelStatsTable& table, const std::vector<uint8_t>& bytes) {
   alignas(4) uint8_t buffer[256] = {};
-  std::memcpy(buffer, bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
   CTsArchive archive;
   archive.BeginRead(buffer, bytes.size());
   return table.Serialize(archive);

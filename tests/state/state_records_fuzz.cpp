@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/state/level_stats.h"
 #include "game/state/options.h"
 #include "tessel/base/archive.h"
 #include "tessel/base/state_holder.h"
@@ -79,6 +80,51 @@ void FuzzStopwatch(const uint8_t* input, size_t size) {
   Check(copy.m_elapsed == watch.m_elapsed && !copy.m_running && copy.m_resume == watch.m_running);
 }
 
+std::vector<uint8_t> Image(CLevelStatsTable& table) {
+  alignas(4) uint8_t buffer[kLimit];
+  std::memset(buffer, 0, sizeof buffer);
+  CTsArchive archive;
+  archive.BeginWrite(buffer, sizeof buffer);
+  Check(table.Serialize(archive));
+  return std::vector<uint8_t>(buffer, buffer + archive.GetSize());
+}
+
+void FuzzLevelStats(const uint8_t* input, size_t size) {
+  CLevelStatsTable table;
+  for (int level = 1; level <= CLevelStatsTable::kLevels; ++level) {
+    table.ForLevel(level).AddTime(1000u * level);
+    table.ForLevel(level).AddTime(500);
+    table.ForLevel(level).UpdateBestScore(level);
+  }
+  const std::vector<uint8_t> before = Image(table);
+  const uint32_t customAverage = table.ForLevel(CLevelStatsTable::kCustomLevel).Average();
+
+  CTsArchive archive;
+  archive.BeginRead(input, size);
+  const bool ok = table.Serialize(archive);
+  Check(table.ForLevel(CLevelStatsTable::kCustomLevel).Average() == customAverage);
+  if (!ok) {
+    Check(Image(table) == before);
+    return;
+  }
+  Check(archive.GetSize() <= size);
+  std::vector<uint8_t> image = Image(table);
+  alignas(4) uint8_t again[kLimit];
+  std::memcpy(again, image.data(), image.size());
+  CLevelStatsTable copy;
+  CTsArchive reader;
+  reader.BeginRead(again, image.size());
+  Check(copy.Serialize(reader));
+  Check(Image(copy) == image);
+  // Whatever was taken goes on recording soundly.
+  for (int level = 1; level <= CLevelStatsTable::kStoredLevels; ++level) {
+    CLevelStats& s = table.ForLevel(level);
+    s.AddTime(input[0]);
+    Check(s.samples >= 1 && s.samples <= s.window);
+    Check(s.Best() <= s.Average() && s.Average() <= s.Worst());
+  }
+}
+
 void FuzzStateHolder(const uint8_t* input, size_t size) {
   CTsStateHolder holder;
   CTsState state;
@@ -100,15 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kLimit) size = kLimit;
   alignas(4) uint8_t buffer[kLimit];
   if (size > 0) std::memcpy(buffer, data, size);
-  switch (reader % 3) {
+  switch (reader % 4) {
     case 0:
       FuzzOptions(buffer, size);
       break;
     case 1:
       FuzzStopwatch(buffer, size);
       break;
-    default:
+    case 2:
       FuzzStateHolder(buffer, size);
+      break;
+    default:
+      FuzzLevelStats(buffer, size);
       break;
   }
   return 0;
