@@ -353,6 +353,7 @@ TEST_F(TextLayout, DeleteForwardAtALineEndReachesIntoTheWrappedLine) {
   const CTsTextWord* caret = layout.m_caretWord;
   layout.Reflow();
   EXPECT_EQ(layout.m_caretWord, caret);
+  EXPECT_EQ(CaretPosition(), 4);
   EXPECT_EQ(Words(layout), u"|ab|_|d|");
   EXPECT_EQ(Lines(layout), (std::vector<std::string>{"ab@0 _@20 d@30"}));
 }
