@@ -106,10 +106,17 @@ std::vector<uint8_t> EncodeWave(const std::vector<float>& samples, int rate) {
     put16(v & 0xFFFF);
     put16(v >> 16);
   };
+  // Byte by byte: g++ 12 at -O3 misreads an initializer-list insert into the
+  // empty vector as an overflow.
+  auto putTag = [&](const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+  };
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  out.reserve(44 + dataBytes);
+  putTag("RIFF");
   put32(36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  putTag("WAVE");
+  putTag("fmt ");
   put32(16);
   put16(1);  // PCM
   put16(1);  // mono
@@ -117,7 +124,7 @@ std::vector<uint8_t> EncodeWave(const std::vector<float>& samples, int rate) {
   put32(rate * 2);
   put16(2);
   put16(16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  putTag("data");
   put32(dataBytes);
   for (float v : samples) {
     int s = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
