@@ -57,18 +57,8 @@ std::vector<FontCase> Fonts() {
   };
 }
 
-class RealPackages : public uitest::HeadlessScreen {
+class RealPackages : public uitest::BuiltPackagesScreen {
  protected:
-  void SetUp() override {
-    uitest::HeadlessScreen::SetUp();
-    saved_ = platform::ProgramFolder();
-    platform::SetProgramFolderForTesting(LS_BIN_DIR);
-  }
-  void TearDown() override {
-    platform::SetProgramFolderForTesting(saved_);
-    uitest::HeadlessScreen::TearDown();
-  }
-
   // Loaded as the skin loads each kind of font.
   std::unique_ptr<CTsGlyphImage> LoadFont(CTsPackage& package, const FontCase& f) {
     std::unique_ptr<CTsGlyphImage> font;
@@ -85,7 +75,6 @@ class RealPackages : public uitest::HeadlessScreen {
     return font;
   }
 
-  std::string saved_;
 };
 
 TEST_F(RealPackages, EveryFontHasOneGlyphPerCharacterAndDrawsItsSampleAtItsWidth) {

@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include <string>
+
 #include "platform/kit/game.h"
 #include "platform/kit/harness.h"
+#include "platform/os/files.h"
 #include "tessel/ui/image.h"
 #include "tessel/ui/screen.h"
 
@@ -50,6 +53,24 @@ class HeadlessScreen : public testing::Test {
   platform::HeadlessHarness harness_{240, 320};
   platform::Game game_;
   CTsBitmapImage* screen_ = nullptr;
+};
+
+// The headless screen with the program's folder at the build's bin/ folder,
+// where the build writes the real resource packages.
+class BuiltPackagesScreen : public HeadlessScreen {
+ protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    savedFolder_ = platform::ProgramFolder();
+    platform::SetProgramFolderForTesting(LS_BIN_DIR);
+  }
+  void TearDown() override {
+    platform::SetProgramFolderForTesting(savedFolder_);
+    HeadlessScreen::TearDown();
+  }
+
+ private:
+  std::string savedFolder_;
 };
 
 // A blank image of the size, every pixel `value`.

@@ -21,20 +21,7 @@
 
 namespace {
 
-class ImageSet : public uitest::HeadlessScreen {
- protected:
-  void SetUp() override {
-    uitest::HeadlessScreen::SetUp();
-    saved_ = platform::ProgramFolder();
-    platform::SetProgramFolderForTesting(LS_BIN_DIR);
-  }
-  void TearDown() override {
-    platform::SetProgramFolderForTesting(saved_);
-    uitest::HeadlessScreen::TearDown();
-  }
-
-  std::string saved_;
-};
+class ImageSet : public uitest::BuiltPackagesScreen {};
 
 struct KindCase {
   const char* what;

@@ -452,19 +452,7 @@ TEST_F(TextLayout, RunDrawsAtTheOffsetInItsFont) {
 
 // A real font of the build's packages, wrapped and centred, drawn word by
 // word as the text box draws its lines.
-class TextLayoutRealFont : public uitest::HeadlessScreen {
- protected:
-  void SetUp() override {
-    uitest::HeadlessScreen::SetUp();
-    saved_ = platform::ProgramFolder();
-    platform::SetProgramFolderForTesting(LS_BIN_DIR);
-  }
-  void TearDown() override {
-    platform::SetProgramFolderForTesting(saved_);
-    uitest::HeadlessScreen::TearDown();
-  }
-  std::string saved_;
-};
+class TextLayoutRealFont : public uitest::BuiltPackagesScreen {};
 
 TEST_F(TextLayoutRealFont, CentredLinesDrawInsideTheirWords) {
   CTsPackage package(u"fonts.vfs");
