@@ -74,7 +74,6 @@ class RealPackages : public uitest::BuiltPackagesScreen {
     font->SetCharacterSet(f.set.c_str());
     return font;
   }
-
 };
 
 TEST_F(RealPackages, EveryFontHasOneGlyphPerCharacterAndDrawsItsSampleAtItsWidth) {

@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "platform/kit/game.h"
 #include "platform/kit/harness.h"
