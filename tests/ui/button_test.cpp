@@ -181,6 +181,21 @@ TEST_F(Buttons, ToggleButtonFlipsOnEachTapAndNeverClicks) {
   EXPECT_EQ(log.entries, expected);
 }
 
+TEST_F(Buttons, CancelledPressNeverClicks) {
+  auto b = Plain(false);
+  SignalLog log;
+  log.ListenAll(b.get());
+  Stylus(*b, Ev::kDown, 30, 30);
+  CTsStylusState& s = g_stylusState;
+  s.m_down = s.m_move = s.m_up = false;
+  s.m_cancel = true;
+  s.m_held = false;
+  s.m_consumed = false;
+  b->HandleStylus();
+  EXPECT_FALSE(b->IsDown());
+  EXPECT_EQ(log.Names(), (std::vector<std::string>{"pressed", "up", "cancelled"}));
+}
+
 TEST_F(Buttons, InertButtonNeitherCapturesNorChanges) {
   auto b = Plain(false, true);
   SignalLog log;
