@@ -1,5 +1,6 @@
 #include "tessel/ui/label.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/os/power.h"
@@ -116,6 +117,41 @@ void CTsFrameElapsedTime::GetTime(platform::SystemTime* time) {
   time->wHour = uint16_t((m / 3600000) % 24);
   time->wMinute = uint16_t((m / 60000) % 60);
   time->wSecond = uint16_t((m / 1000) % 60);
+}
+
+void CTsFrameMarquee::SetTextString(const CTsString& text) {
+  m_text.AssignString(text);
+  m_offset = 0;
+}
+
+void CTsFrameMarquee::SetText(const char16_t* text) {
+  m_text.Assign(text);
+  m_offset = 0;
+}
+
+void CTsFrameMarquee::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) {
+  if (alpha > 255) alpha = 255;
+  if (!IsEnabled()) alpha = TsCombineAlpha(alpha, 125);
+  CTsImage* t = target != nullptr ? target : g_screen.GetBackBufferImage();
+  if (t == nullptr) return;
+  if (m_skin.m_background)
+    t->FillRect(clip, TsCombineAlpha(alpha, m_skin.m_backgroundAlpha), m_bounds.left, m_bounds.top,
+                m_bounds.right, m_bounds.bottom, m_skin.m_backgroundColour);
+  const char16_t* text = GetText();
+  if (text != nullptr) {
+    const TsRect r = TextRect();
+    const int32_t w = r.Width();
+    const TsRect cut{std::max(clip.left, r.left), std::max(clip.top, r.top), std::min(clip.right, r.right),
+                     std::min(clip.bottom, r.bottom)};
+    CTsTextPainter& painter = m_skin.m_painter;
+    const int32_t textWidth = painter.TextWidth(text);
+    if (cut.left < cut.right && cut.top < cut.bottom)
+      painter.Draw(text, cut, alpha, r.right + m_offset, r.top, r.right + m_offset + w, r.bottom, 0, 0,
+                   TsFontScratch(), t, false, true);
+    m_offset -= m_speed;
+    if (m_offset < -(textWidth + w)) m_offset = 0;
+  }
+  Invalidate();
 }
 
 namespace {

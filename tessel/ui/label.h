@@ -1,7 +1,7 @@
 // Labels: one line of bitmap-font text inside the frame's bounds, with an
 // optional filled background, an inset, margins and left, centred or right
 // alignment; and three status labels that rebuild their text at every draw
-// (battery charge, time of day, play time).
+// (battery charge, time of day, play time), and the scrolling marquee.
 //
 // A label copies the skin manager's label record when it is built and never
 // reads the skin again.
@@ -83,6 +83,23 @@ class CTsFrameElapsedTime : public CTsFrameClock {
   // The play stopwatch's elapsed time as days, hours, minutes, seconds and
   // milliseconds (year and month 0), so the shown time wraps after a day.
   void GetTime(platform::SystemTime* time) override;
+};
+
+// Text that scrolls from right to left through the text rectangle, one step
+// per draw; the builder chooses the speed.
+class CTsFrameMarquee : public CTsFrameLabel {
+ public:
+  using CTsFrameLabel::CTsFrameLabel;
+  // Draws the text at the current offset, clipped to the text rectangle,
+  // advances the offset and invalidates the marquee so that it moves on
+  // the next redraw.
+  void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override;
+  // Both assign the text and start it again just beyond the right edge.
+  virtual void SetTextString(const CTsString& text);
+  virtual void SetText(const char16_t* text);
+
+  int32_t m_speed = 0;   // pixels per drawn frame
+  int32_t m_offset = 0;  // 0: the text starts just beyond the right edge
 };
 
 // Each builds a ticking, click-through status label (text "Label" until its

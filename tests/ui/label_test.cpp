@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -327,6 +328,66 @@ TEST_F(LabelTest, FactoriesBuildTickingClickThroughLabels) {
   EXPECT_EQ(labels[1]->m_skin.m_painter.m_font.GetImage(),
             g_skinManager->m_labelText.m_painter.m_font.GetImage());
   EXPECT_NE(labels[0]->m_skin.m_painter.m_font.GetImage(), labels[1]->m_skin.m_painter.m_font.GetImage());
+}
+
+TEST_F(LabelTest, MarqueeScrollsLeftClippedToItsRectangle) {
+  CTsLabelProps props;
+  props.m_text.Assign(u"News");
+  props.m_inset = 4;
+  CTsFrameMarquee marquee(props);
+  marquee.SetBounds(40, 10, 140, 40);  // text rectangle 44..136
+  marquee.m_speed = 3;
+  const int32_t width = marquee.m_skin.m_painter.TextWidth(u"News");
+  ASSERT_GT(width, 10);
+
+  // At offset 0 the text waits beyond the right edge.
+  marquee.DrawSelf(nullptr, kAll, 255);
+  EXPECT_EQ(InkColumns(0, 320, kWhite).first, -1);
+  EXPECT_EQ(marquee.m_offset, -3);
+
+  // Half-way out on the left: cut at the rectangle's left edge.
+  marquee.m_offset = -92 - width / 2;
+  marquee.DrawSelf(nullptr, kAll, 255);
+  auto [first, last] = InkColumns(0, 320, kWhite);
+  ASSERT_GE(first, 0);
+  EXPECT_GE(first, 44);
+  EXPECT_LE(first, 46);
+  EXPECT_LT(last, 44 + width / 2 + 2);
+
+  marquee.SetText(u"Other");
+  EXPECT_EQ(marquee.m_offset, 0);
+  EXPECT_EQ(std::u16string(marquee.GetText()), u"Other");
+  marquee.m_offset = -7;
+  marquee.SetTextString(CTsString(u"Third"));
+  EXPECT_EQ(marquee.m_offset, 0);
+  EXPECT_EQ(std::u16string(marquee.GetText()), u"Third");
+}
+
+TEST_F(LabelTest, MarqueeRestartsOnceTheTextHasLeft) {
+  struct Case {
+    int32_t speed, left, right;
+  };
+  for (const Case& c : {Case{2, 0, 100}, Case{5, 0, 37}, Case{7, 20, 230}}) {
+    CTsLabelProps props;
+    props.m_text.Assign(u"Scrolling");
+    CTsFrameMarquee marquee(props);
+    marquee.SetBounds(c.left, 0, c.right, 30);
+    marquee.m_speed = c.speed;
+    const int32_t limit = marquee.m_skin.m_painter.TextWidth(u"Scrolling") + (c.right - c.left);
+    int draws = 0;
+    int32_t lowest = 0;
+    do {
+      marquee.DrawSelf(nullptr, kAll, 255);
+      lowest = std::min(lowest, marquee.m_offset);
+      ++draws;
+    } while (marquee.m_offset != 0 && draws < 1000);
+    ASSERT_EQ(marquee.m_offset, 0) << c.speed;
+    // It restarts on the first step that goes below the limit, never on
+    // one that only reaches it.
+    EXPECT_GE(lowest, -limit);
+    EXPECT_LT(lowest - c.speed, -limit);
+    EXPECT_EQ(draws, limit / c.speed + 1) << c.speed;
+  }
 }
 
 }  // namespace
