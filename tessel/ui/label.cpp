@@ -158,13 +158,13 @@ namespace {
 
 template <class Label>
 Label* CreateStatusLabel(const CTsImageHandle* font, CTsFrame* parent) {
-  auto* props = new CTsLabelProps();
-  props->m_ticking = true;
-  props->m_clickThrough = true;
-  auto* label = new Label(*props);
+  // The frame keeps its own copy of the props.
+  CTsLabelProps props;
+  props.m_ticking = true;
+  props.m_clickThrough = true;
+  auto* label = new Label(props);
   if (font != nullptr) label->m_skin.m_painter.SetFont(*font);
   if (parent != nullptr) parent->AddChild(label);
-  delete props;
   return label;
 }
 
