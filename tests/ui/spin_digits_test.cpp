@@ -77,6 +77,15 @@ TEST_F(Spins, ArrowsAreLaidOutOnTheirSides) {
   EXPECT_EQ(h->m_arrowA->m_cellHeight, 20);
 }
 
+TEST_F(Spins, HighResolutionDoublesTheArrows) {
+  UseSkin(LS_BIN_DIR, true);
+  auto v = Spin(true);
+  EXPECT_EQ(v->m_skin.m_arrowThickness, 20);
+  EXPECT_EQ(v->m_arrowA->m_cellWidth, 40);
+  EXPECT_EQ(v->m_arrowA->m_cellHeight, 20);
+  EXPECT_EQ(v->m_arrowB->GetBounds(), (TsRect{20, 20, 40, 40}));
+}
+
 TEST_F(Spins, ArrowsStepAndWrapThroughTheRange) {
   struct Case {
     const char* what;
