@@ -84,7 +84,9 @@ struct DeductionCase {
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const DeductionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DeductionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const DeductionCase kDeductions[] = {
     // A five-cell chain whose two state-0 ends share box 0, which holds a
