@@ -15,26 +15,6 @@ if(LATTISPHERE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-macro(ls_add_existing_subdirs)
-  foreach(_dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
-      add_subdirectory(${_dir})
-    endif()
-  endforeach()
-endmacro()
-
-# Adds every child folder of the current one that has a CMakeLists.txt, in
-# name order: tests, tools and benchmarks keep one folder per layer or tool.
-macro(ls_add_child_dirs)
-  file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT _children)
-  foreach(_child ${_children})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_child}/CMakeLists.txt)
-      add_subdirectory(${_child})
-    endif()
-  endforeach()
-endmacro()
-
 # Warnings as errors and the project's include root, for our own code only.
 function(ls_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/generator.h"
-#include "game/state/options.h"
+#include "engine/generator/generator.h"
+#include "model/options.h"
 
 namespace {
 

@@ -1,14 +1,17 @@
 // Brute-force counting (limit 2, as the uniqueness check) and the logical
-// solver's Run over the shared puzzle sets; items are boards.
+// solver's Run over the puzzle sets; items are boards. The sets are read from
+// the folder named by LATTISPHERE_PUZZLE_DATA, or the repository's boards.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/brute_force.h"
-#include "engine/logical_solver.h"
+#include "engine/solver/brute_force.h"
+#include "engine/solver/logical_solver.h"
 
 namespace {
 
@@ -20,7 +23,10 @@ const std::vector<Board>& Boards(const std::string& name) {
   for (auto& entry : cache)
     if (entry.first == name) return entry.second;
   std::vector<Board> boards;
-  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
+  const char* folder = std::getenv("LATTISPHERE_PUZZLE_DATA");
+  const std::string path =
+      std::string(folder != nullptr && *folder != '\0' ? folder : LS_PUZZLE_DATA) + "/" + name;
+  std::ifstream in(path);
   std::string line;
   while (boards.size() < 2000 && std::getline(in, line)) {
     if (line.size() < 81 || line[0] == '#') continue;
@@ -31,6 +37,7 @@ const std::vector<Board>& Boards(const std::string& name) {
     }
     boards.push_back(std::move(b));
   }
+  std::fprintf(stderr, "%s: %zu boards\n", path.c_str(), boards.size());
   cache.emplace_back(name, std::move(boards));
   return cache.back().second;
 }

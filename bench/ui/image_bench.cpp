@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/os/files.h"
-#include "tessel/ui/alpha_image.h"
-#include "tessel/ui/package.h"
+#include "tessel/ui/gfx/alpha_image.h"
+#include "tessel/ui/res/package.h"
 
 namespace {
 

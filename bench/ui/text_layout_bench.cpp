@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/os/files.h"
-#include "tessel/ui/package.h"
-#include "tessel/ui/text_layout.h"
+#include "tessel/ui/res/package.h"
+#include "tessel/ui/widgets/text_layout.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/image.h"
-#include "tessel/ui/package.h"
+#include "tessel/ui/res/package.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/logical_solver.h"
-#include "engine/solver_tables.h"
-#include "game/state/cell_display.h"
-#include "game/state/options.h"
+#include "engine/solver/logical_solver.h"
+#include "engine/solver/solver_tables.h"
+#include "model/cell_display.h"
+#include "model/options.h"
 #include "tests/engine/solver_test_boards.h"
 
 // (column, row) pairs in cell order.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/play_board.h"
+#include "engine/solver/play_board.h"
 
 inline int Cell(int column, int row) {
   return 9 * column + row;

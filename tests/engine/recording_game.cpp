@@ -1,7 +1,7 @@
 #include "tests/engine/recording_game.h"
 
-#include "engine/board_seed.h"
-#include "engine/hint_list.h"
+#include "engine/document/board_seed.h"
+#include "engine/hints/hint_list.h"
 
 RecordingGame::RecordingGame() {
   SetGameLink(this);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_link.h"
+#include "engine/document/game_link.h"
 
 class RecordingGame : public CGameLink {
  public:

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/candidate_board.h"
-#include "engine/solver_tables.h"
+#include "engine/solver/candidate_board.h"
+#include "engine/solver/solver_tables.h"
 
 struct ReferenceSearch {
   bool counting = false;

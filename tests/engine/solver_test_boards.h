@@ -2,6 +2,8 @@
 // ('.' empty), and converted to the board order (9 x column + row).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -20,15 +22,19 @@ inline Values FromText(std::string_view text) {
   return v;
 }
 
-// Up to `limit` boards of a shared puzzle set, one per line, '#' comments.
-inline std::vector<Values> ReadPuzzles(const std::string& name, size_t limit) {
+// The first `count` boards of one of the repository's puzzle sets, one per
+// line, '#' comments; a missing or short file fails the calling test.
+inline std::vector<Values> ReadPuzzles(const std::string& name, size_t count) {
   std::vector<Values> boards;
-  std::ifstream in(std::string(LS_PUZZLE_DATA) + "/" + name);
+  const std::string path = std::string(LS_PUZZLE_DATA) + "/" + name;
+  std::ifstream in(path);
   std::string line;
-  while (boards.size() < limit && std::getline(in, line)) {
+  while (boards.size() < count && std::getline(in, line)) {
     if (line.size() < 81 || line[0] == '#') continue;
     boards.push_back(FromText(line));
   }
+  if (boards.size() != count)
+    ADD_FAILURE() << path << ": " << boards.size() << " boards read, " << count << " expected";
   return boards;
 }
 

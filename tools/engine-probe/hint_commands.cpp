@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/brute_force.h"
-#include "engine/game_link.h"
-#include "engine/hint_list.h"
-#include "engine/hint_solver.h"
-#include "engine/hint_step.h"
-#include "engine/move_history.h"
+#include "engine/document/game_link.h"
+#include "engine/document/move_history.h"
+#include "engine/hints/hint_list.h"
+#include "engine/hints/hint_solver.h"
+#include "engine/hints/hint_step.h"
+#include "engine/solver/brute_force.h"
 #include "tessel/base/ts_string.h"
 #include "tools/engine-probe/probe_boards.h"
 

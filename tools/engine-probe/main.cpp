@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/brute_force.h"
-#include "engine/logical_solver.h"
-#include "engine/technique_stats.h"
+#include "engine/solver/brute_force.h"
+#include "engine/solver/logical_solver.h"
+#include "engine/solver/technique_stats.h"
 #include "tools/engine-probe/hint_commands.h"
 #include "tools/engine-probe/probe_boards.h"
 #include "tools/engine-probe/probe_generate.h"

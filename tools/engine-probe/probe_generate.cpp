@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/game_document.h"
-#include "engine/generator.h"
-#include "engine/logical_solver.h"
-#include "engine/technique_stats.h"
-#include "game/state/options.h"
+#include "engine/document/game_document.h"
+#include "engine/generator/generator.h"
+#include "engine/solver/logical_solver.h"
+#include "engine/solver/technique_stats.h"
+#include "model/options.h"
 
 namespace {
 

@@ -1,0 +1,69 @@
+// The game document's side of board generation: starting the worker and
+// taking its board. Both run on the UI thread.
+#include <cstring>
+
+#include "engine/document/game_document.h"
+#include "engine/document/game_link.h"
+#include "engine/solver/brute_force.h"
+#include "model/game_flags.h"
+#include "model/options.h"
+
+bool CGameDocument::StartGeneration(int32_t seedNumber, int32_t level, bool S, bool V, bool H, bool Q, bool P,
+                                    bool batch) {
+  seed.seed = seedNumber;
+  seed.level = level;
+  seed.S = S, seed.V = V, seed.H = H, seed.Q = Q, seed.P = P;
+  if (!batch) GameLink().ShowBoardDescription(seed);
+  // A running generation is left alone; it delivers its own board.
+  if (GeneratorRunning() || cancelSignal.load()) return false;
+  if (!batch) GameLink().ResetBoardForNewGame();
+
+  CGeneratorJob& job = generator.job;
+  job.glMode = g_options.glMode ? 1 : 0;
+  job.batch = batch ? 1 : 0;
+  job.seed = seedNumber;
+  job.level = level;
+  job.S = S, job.V = V, job.H = H, job.Q = Q, job.P = P;
+  // What the search reads of the options is fixed here: the worker must not
+  // read a record that the UI thread may be writing.
+  std::memcpy(job.extremeMin, g_options.extremeMin, sizeof job.extremeMin);
+  std::memcpy(job.extremeMax, g_options.extremeMax, sizeof job.extremeMax);
+  job.cancel = &cancelSignal;
+
+  return generator.Start([this](CGeneratorJob& done) {
+    if (done.batch) {
+      GameLink().LoadGeneratedBoard(done);
+      return;
+    }
+    TakeGeneratedBoard(done);
+    g_boardGenerated = 1;
+    GameLink().OnGenerationFinished(g_options.showStatsAfterGeneration == 0);
+  });
+}
+
+void CGameDocument::CancelGeneration() {
+  cancelSignal.store(true, std::memory_order_release);
+  generator.Join();
+  generator.DropPendingHandOver();
+}
+
+void CGameDocument::TakeGeneratedBoard(const CGeneratorJob& job) {
+  std::memcpy(board.values, job.board.values, sizeof board.values);
+  std::memcpy(board.candidates, job.board.candidates, sizeof board.candidates);
+  std::memcpy(board.givens, job.givens, sizeof board.givens);
+  std::memcpy(board.solution, job.solution, sizeof board.solution);
+  std::memcpy(board.glRelation, job.glRelation, sizeof board.glRelation);
+  std::memcpy(board.glFlag, job.glFlag, sizeof board.glFlag);
+  board.ResetToGivens();
+  if (!g_options.glMode) {
+    // The generator found exactly one solution, so this is the same one.
+    int16_t found[kCells];
+    int32_t count = 0;
+    if (BruteForceSolve(found, board.values, board.glRelation, board.glFlag, false, true, &count, 2) == 0 &&
+        count == 1) {
+      for (int cell = 0; cell < kCells; ++cell) board.solution[cell] = static_cast<uint16_t>(found[cell]);
+    }
+  }
+  history.Reset();
+  GameLink().ClearHintsAndRefresh();
+}

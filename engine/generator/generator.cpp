@@ -1,0 +1,453 @@
+#include "engine/generator/generator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/generator/random.h"
+#include "engine/solver/brute_force.h"
+#include "engine/solver/logical_solver.h"
+#include "engine/solver/solve_guard.h"
+#include "engine/solver/technique_stats.h"
+#include "tessel/base/stopwatch.h"
+
+std::mutex g_generatorMutex;
+uint8_t g_generatorRunning = 0;
+
+namespace {
+
+// Guarded by g_generatorMutex, like the running flag: a waiter sleeps until
+// either a hand-over is posted or the flag clears. Neither is ever destroyed:
+// a document destroyed at exit still drops its hand-over here, whatever the
+// order of the static destructors.
+std::vector<CGenerator*>& PendingHandOvers() {
+  static auto* pending = new std::vector<CGenerator*>();
+  return *pending;
+}
+std::condition_variable& GeneratorChanged() {
+  static auto* changed = new std::condition_variable();
+  return *changed;
+}
+
+std::atomic<GeneratorFrameRateHook> g_frameRateHook{nullptr};
+
+void ClearRunningLocked() {
+  g_generatorRunning = 0;
+  GeneratorChanged().notify_all();
+}
+
+void ClearRunning() {
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  ClearRunningLocked();
+}
+
+bool ClaimRunning() {
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  if (g_generatorRunning) return false;
+  g_generatorRunning = 1;
+  return true;
+}
+
+}  // namespace
+
+bool GeneratorRunning() {
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  return g_generatorRunning != 0;
+}
+
+void SetGeneratorFrameRateHook(GeneratorFrameRateHook hook) {
+  g_frameRateHook.store(hook);
+}
+
+void SetGeneratorFrameRate(int32_t framesPerSecond, int32_t periodMs) {
+  if (GeneratorFrameRateHook hook = g_frameRateHook.load()) hook(framesPerSecond, periodMs);
+}
+
+// ---------------------------------------------------------------------------
+// Removal positions
+
+GeneratorSymmetry SymmetryFromFlags(bool S, bool V, bool H, bool Q) {
+  if (S) return GeneratorSymmetry::kPoint;
+  if (V) return GeneratorSymmetry::kVertical;
+  if (H) return GeneratorSymmetry::kHorizontal;
+  if (Q) return GeneratorSymmetry::kQuad;
+  return GeneratorSymmetry::kNone;
+}
+
+int PositionCount(GeneratorSymmetry symmetry) {
+  switch (symmetry) {
+    case GeneratorSymmetry::kPoint:
+      return 41;
+    case GeneratorSymmetry::kVertical:
+    case GeneratorSymmetry::kHorizontal:
+      return 45;
+    case GeneratorSymmetry::kQuad:
+      return 25;
+    case GeneratorSymmetry::kNone:
+      break;
+  }
+  return 81;
+}
+
+int PositionCells(GeneratorSymmetry symmetry, int p, int cells[4]) {
+  int column = p % 9, row = p / 9;
+  int n = 0;
+  auto add = [&](int c, int r) { cells[n++] = CellIndex(c, r); };
+  switch (symmetry) {
+    case GeneratorSymmetry::kPoint:
+      add(column, row);
+      if (column != 4 || row != 4) add(8 - column, 8 - row);
+      break;
+    case GeneratorSymmetry::kVertical:
+      add(column, row);
+      if (row != 4) add(column, 8 - row);
+      break;
+    case GeneratorSymmetry::kHorizontal:
+      column = p / 9, row = p % 9;
+      add(column, row);
+      if (column != 4) add(8 - column, row);
+      break;
+    case GeneratorSymmetry::kQuad:
+      column = p % 5, row = p / 5;
+      add(column, row);
+      if (column < 4 && row < 4) {
+        add(8 - column, row);
+        add(column, 8 - row);
+        add(8 - column, 8 - row);
+      } else if (column < 4) {
+        add(8 - column, row);
+      } else if (row < 4) {
+        add(column, 8 - row);
+      }
+      break;
+    case GeneratorSymmetry::kNone:
+      add(column, row);
+      break;
+  }
+  return n;
+}
+
+int RemoveAtPosition(GeneratorSymmetry symmetry, int16_t* values, int p) {
+  int cells[4];
+  const int n = PositionCells(symmetry, p, cells);
+  for (int i = 0; i < n; ++i) values[cells[i]] = 0;
+  return n;
+}
+
+int SetRelationFlags(GeneratorSymmetry symmetry, uint16_t*, uint8_t* flag, int p, uint8_t bit) {
+  int cells[4];
+  const int n = PositionCells(symmetry, p, cells);
+  const bool mirrored = symmetry != GeneratorSymmetry::kPoint && symmetry != GeneratorSymmetry::kNone;
+  for (int i = 0; i < n; ++i) flag[cells[i]] = mirrored && i == 0 ? 1 : bit;
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+// Acceptance
+
+namespace {
+
+bool WithinExtremeLimits(const CGeneratorJob& job, const TechniqueStats& s) {
+  const uint16_t counts[7] = {s.triples, s.quads, s.xWings, s.xyWings, s.swordfish, s.jellyfish, s.colours};
+  for (int i = 0; i < 7; ++i)
+    if (counts[i] < job.extremeMin[i] || counts[i] > job.extremeMax[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+GeneratorVerdict JudgeCandidate(const CGeneratorJob& job, int rated, int clues, int relationBudget,
+                                const TechniqueStats& stats) {
+  // Clue limits per level, classic and Greater/Less; eXtreme has its own rule.
+  static constexpr int kClassicClues[5] = {37, 34, 31, 30, 30};
+  static constexpr int kGlClues[5] = {32, 24, 20, 16, 12};
+  const int level = std::clamp(job.level, 1, 5);
+  const bool stuck = stats.stuckRuns != 0;
+  if (level < 5) {
+    if (rated > level) return GeneratorVerdict::kTooHard;
+    const int limit = job.glMode ? kGlClues[level - 1] : kClassicClues[level - 1];
+    return rated == level && clues < limit ? GeneratorVerdict::kAccepted : GeneratorVerdict::kNeither;
+  }
+  if (!job.glMode) {
+    return rated == 5 && clues < 30 && (WithinExtremeLimits(job, stats) || stuck)
+               ? GeneratorVerdict::kAccepted
+               : GeneratorVerdict::kNeither;
+  }
+  if (rated > 5) return GeneratorVerdict::kTooHard;
+  return clues < 12 && relationBudget < 60 && (stuck || (rated == 5 && WithinExtremeLimits(job, stats)))
+             ? GeneratorVerdict::kAccepted
+             : GeneratorVerdict::kNeither;
+}
+
+// ---------------------------------------------------------------------------
+// The search
+
+void FillRandomGrid(CandidateBoard& grid) {
+  std::memset(&grid, 0, sizeof grid);
+  CandidateBoard scratch;
+  for (;;) {
+    int column = 0, row = 0, count = 10;
+    FindFewestCandidatesCell(grid, &column, &row, &count);
+    if (count < 1 || count > 9) return;
+    const int cell = CellIndex(column, row);
+    for (;;) {
+      scratch = grid;
+      const uint16_t mask = scratch.candidates[cell];
+      uint32_t r = LcgDraw(static_cast<uint32_t>(g_solverTables.freeCount[mask]));
+      int digit = 0;
+      for (int d = 1; d <= 9; ++d) {
+        if (mask & (1u << (d - 1))) continue;
+        if (r-- == 0) {
+          digit = d;
+          break;
+        }
+      }
+      PlaceDigit(scratch, column, row, digit);
+      if (BruteForceSearch(&scratch, scratch, nullptr, nullptr, false, false, nullptr, 0)) {
+        PlaceDigit(grid, column, row, digit);
+        break;
+      }
+      grid.candidates[cell] |= static_cast<uint16_t>(1u << (digit - 1));
+    }
+  }
+}
+
+namespace {
+
+struct Search {
+  CGeneratorJob& job;
+  GeneratorSymmetry symmetry;
+  int count;
+  bool gl;
+  bool checkEveryAttempt;
+  int positions[kCells];
+  int restart = 0;
+  uint16_t solution[kCells];
+  // One board per depth, allocated once for the generation.
+  std::unique_ptr<int16_t[][kCells]> boards;
+  std::unique_ptr<GlRelationRecord[]> records;
+
+  bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
+
+  // The brute-force count of the test board's solutions, over the relations
+  // in Greater/Less mode.
+  bool Unique(const int16_t* test) const {
+    const CLogicalSolver& s = g_generatorSolver;
+    int16_t out[kCells];
+    int32_t solutions = 0;
+    BruteForceSolve(out, test, s.glRelation, s.glFlag, gl, true, &solutions, 2);
+    return solutions == 1;
+  }
+
+  int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record);
+};
+
+int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record) {
+  if (Cancelled()) return 1;
+  CLogicalSolver& solver = g_generatorSolver;
+  int result = 0;
+  for (int i = 0; i < n; ++i) {
+    const int p = positions[depth];
+    std::memcpy(solver.values, board, sizeof solver.values);
+    std::memcpy(solver.solution, solution, sizeof solver.solution);
+    int rp = 0;
+    uint8_t bit = 0;
+    int d = 0;
+    if (gl) {
+      std::memcpy(solver.glRelation, record->relation, sizeof solver.glRelation);
+      std::memcpy(solver.glFlag, record->flag, sizeof solver.glFlag);
+      rp = static_cast<int>(LcgDraw(static_cast<uint32_t>(count)));
+      bit = static_cast<uint8_t>(LcgStep() & 1u);
+      d = budget - SetRelationFlags(symmetry, solver.glRelation, solver.glFlag, rp, bit);
+    }
+    const int c = clues - RemoveAtPosition(symmetry, solver.values, p);
+    int16_t test[kCells];
+    std::memcpy(test, solver.values, sizeof test);
+    // The uniqueness check is what the rating costs most. A board that the
+    // logic solves has one solution, since every technique only draws
+    // conclusions that hold in every solution; so the run skips the check and
+    // the board is counted only when it could still be taken without being
+    // solved: stuck while pure logic is not demanded. That gives the same
+    // verdicts as a check before every run; checkEveryAttempt keeps that form
+    // to show it. The Greater/Less run skips the check in every form.
+    int16_t h = solver.Run(job.level, gl || !checkEveryAttempt);
+    const TechniqueStats& stats = *solver.stats;
+    const bool takeStuck = h < 0 && stats.stuckRuns != 0 && !job.P;
+    if (!gl && !checkEveryAttempt && takeStuck && !Unique(test)) h = 0;
+    if (h != 0) std::memcpy(solution, solver.solution, sizeof solution);
+    // A board counts when it has exactly one solution and the logic solved it,
+    // or got stuck on it while pure logic is not demanded. A classic h of 0
+    // is a failed uniqueness check (a stuck run clears its solution count, so
+    // h says what the check found); the Greater/Less board that the logic
+    // did not solve is counted here.
+    const bool candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || Unique(test)));
+    if (candidate) {
+      const int rated = stats.RateLevel(gl);
+      solver.stats->clues = static_cast<uint16_t>(c);
+      const GeneratorVerdict verdict = JudgeCandidate(job, rated, c, d, stats);
+      if (verdict == GeneratorVerdict::kAccepted && !Unique(test)) {
+        // Only a technique that concluded something false could get here; the
+        // board is not delivered, and the search goes on as after a failed
+        // check.
+      } else if (verdict == GeneratorVerdict::kAccepted) {
+        if (gl) SetRelationFlags(symmetry, *record, rp, bit);
+        RemoveAtPosition(symmetry, board, p);
+        std::memcpy(job.board.values, board, sizeof job.board.values);
+        std::memcpy(job.solution, solver.solution, sizeof job.solution);
+        GivensFromValues(job.givens, board);
+        std::memcpy(job.glRelation, record->relation, sizeof job.glRelation);
+        std::memcpy(job.glFlag, record->flag, sizeof job.glFlag);
+        result = 1;
+      } else {
+        bool skipped = false;
+        if (depth > 0 && LcgStep() % (gl ? 10u : 20u) == 1) {
+          restart = static_cast<int>(LcgDraw(static_cast<uint32_t>(depth)));
+          skipped = true;
+        }
+        if (!skipped && verdict == GeneratorVerdict::kNeither) {
+          int16_t* next = boards[depth];
+          std::memcpy(next, board, sizeof(int16_t) * kCells);
+          RemoveAtPosition(symmetry, next, p);
+          GlRelationRecord* nextRecord = record;
+          if (gl) {
+            nextRecord = &records[depth];
+            *nextRecord = *record;
+            SetRelationFlags(symmetry, *nextRecord, rp, bit);
+          }
+          result = Run(depth + 1, n - 1, c, gl ? d : 0, next, nextRecord);
+        }
+      }
+    }
+    if (restart != 0 || result == 1) break;
+    std::rotate(positions + depth, positions + depth + 1, positions + count);
+  }
+  if (restart != 0) --restart;
+  return result;
+}
+
+}  // namespace
+
+bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
+  LcgSeed(static_cast<uint32_t>(job.seed));
+  CandidateBoard grid;
+  FillRandomGrid(grid);
+
+  for (int i = 0; i < kCells; ++i) {
+    job.solution[i] = static_cast<uint16_t>(grid.values[i]);
+    job.glRelation[i] = static_cast<uint16_t>(grid.values[i]);
+    job.givens[i] = 1;
+  }
+  std::memcpy(job.board.values, grid.values, sizeof job.board.values);
+  std::memset(job.glFlag, 0, sizeof job.glFlag);
+
+  const GeneratorSymmetry symmetry = SymmetryFromFlags(job.S, job.V, job.H, job.Q);
+  Search search{job,     symmetry, PositionCount(symmetry), job.glMode != 0, checkEveryAttempt, {}, 0, {},
+                nullptr, nullptr};
+  for (int i = 0; i < search.count; ++i) search.positions[i] = i;
+  for (int j = 0; j < search.count; ++j) {
+    const int k = j + static_cast<int>(LcgDraw(static_cast<uint32_t>(search.count - j)));
+    std::swap(search.positions[j], search.positions[k]);
+  }
+  g_generatorSolver.stats->Clear();
+  for (int i = 0; i < kCells; ++i) search.solution[i] = static_cast<uint16_t>(grid.values[i]);
+  search.boards = std::make_unique<int16_t[][kCells]>(kCells);
+  if (search.gl) search.records = std::make_unique<GlRelationRecord[]>(kCells);
+  int16_t board[kCells];
+  std::memcpy(board, grid.values, sizeof board);
+  GlRelationRecord record;
+  for (int i = 0; i < kCells; ++i) record.relation[i] = static_cast<uint16_t>(grid.values[i]);
+  std::memset(record.flag, 0, sizeof record.flag);
+
+  while (!search.Run(0, search.count, 81, 81, board, &record)) {
+  }
+  return !search.Cancelled();
+}
+
+// ---------------------------------------------------------------------------
+// The worker and its hand-over
+
+CGenerator::CGenerator() {
+  ClearRunning();
+}
+
+CGenerator::~CGenerator() {
+  Join();
+  DropPendingHandOver();
+}
+
+bool CGenerator::Start(HandOver handOver) {
+  if (!ClaimRunning()) return false;
+  if (!SolveGuard::TryAcquire()) {
+    ClearRunning();
+    return false;
+  }
+  Join();
+  m_handOver = std::move(handOver);
+  SetGeneratorFrameRate(3, 333);
+  job.startTick = TsTickCount();
+  m_thread = std::thread(&CGenerator::ThreadProc, this);
+  return true;
+}
+
+void CGenerator::Join() {
+  if (m_thread.joinable()) m_thread.join();
+}
+
+bool CGenerator::DropPendingHandOver() {
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  auto it = std::find(PendingHandOvers().begin(), PendingHandOvers().end(), this);
+  if (it == PendingHandOvers().end()) return false;
+  PendingHandOvers().erase(it);
+  SolveGuard::Release();
+  ClearRunningLocked();
+  return true;
+}
+
+void CGenerator::ThreadProc(CGenerator* generator) {
+  if (!GenerateBoard(generator->job)) {
+    SolveGuard::Release();
+    ClearRunning();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_generatorMutex);
+  PendingHandOvers().push_back(generator);
+  GeneratorChanged().notify_all();
+}
+
+void CGenerator::RunHandOver() {
+  job.endTick = TsTickCount();
+  job.elapsed = job.endTick - job.startTick;
+  g_stopwatch.m_elapsed = job.elapsed;
+  SetGeneratorFrameRate(15, 66);
+  // The worker has stopped solving; what the game does on receiving the
+  // board (rating a Scramble board, say) may solve again.
+  SolveGuard::Release();
+  if (m_handOver) m_handOver(job);
+  ClearRunning();
+}
+
+int DrainGeneratorHandOvers() {
+  int ran = 0;
+  for (;;) {
+    CGenerator* generator = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(g_generatorMutex);
+      if (PendingHandOvers().empty()) return ran;
+      generator = PendingHandOvers().front();
+      PendingHandOvers().erase(PendingHandOvers().begin());
+    }
+    generator->RunHandOver();
+    ++ran;
+  }
+}
+
+void WaitForGenerator() {
+  for (;;) {
+    DrainGeneratorHandOvers();
+    std::unique_lock<std::mutex> lock(g_generatorMutex);
+    if (!g_generatorRunning) return;
+    GeneratorChanged().wait(lock, [] { return !g_generatorRunning || !PendingHandOvers().empty(); });
+    if (!g_generatorRunning) return;
+  }
+}

@@ -1,0 +1,293 @@
+// Singles, projections and hidden subsets: the everyday techniques.
+#include <cstdint>
+
+#include "engine/solver/solver_tables.h"
+#include "engine/solver/techniques.h"
+
+namespace {
+
+// The digit index that the given cells lack, or -1 when the cells do not
+// leave exactly one digit (a board with a repeated digit).
+template <typename CellOf>
+int MissingDigit(const CLogicalSolver& solver, CellOf cellOf) {
+  unsigned present = 0;
+  for (int k = 0; k < 9; ++k) {
+    int v = solver.values[cellOf(k)];
+    if (v >= 1 && v <= 9) present |= 1u << (v - 1);
+  }
+  return g_solverTables.singleFree[present & kAllDigits];
+}
+
+int FullHouseIn(CLogicalSolver& solver, int32_t unitKind, int unit, int column, int row, int digit) {
+  if (digit < 0 || !PlacementQualifies(solver, column, row)) return 0;
+  SolverStep* record = SolverStepAllocate();
+  const SolverWorkingState& w = g_solverWork;
+  record->type = kStepSingle;
+  record->unitKind = unitKind;
+  record->unitIndex = static_cast<uint16_t>(unit);
+  record->mask = unitKind == kUnitBox   ? w.boxOccupied[unit]
+                 : unitKind == kUnitRow ? w.rowOccupied[unit]
+                                        : w.columnOccupied[unit];
+  record->digit = static_cast<uint16_t>(digit);
+  return solver.PlaceFound(column, row, digit, 1, unitKind);
+}
+
+}  // namespace
+
+int FullHouse(CLogicalSolver& solver) {
+  const SolverWorkingState& w = g_solverWork;
+  for (int b = 0; b < 9; ++b) {
+    int p = g_solverTables.singleFree[w.boxOccupied[b]];
+    if (p < 0) continue;
+    int digit = MissingDigit(solver, [b](int k) { return CellIndex(BoxColumn(b, k), BoxRow(b, k)); });
+    if (FullHouseIn(solver, kUnitBox, b, BoxColumn(b, p), BoxRow(b, p), digit)) return 1;
+  }
+  for (int k = 0; k < 9; ++k) {
+    int c = g_solverTables.singleFree[w.rowOccupied[k]];
+    if (c >= 0) {
+      int digit = MissingDigit(solver, [k](int i) { return CellIndex(i, k); });
+      if (FullHouseIn(solver, kUnitRow, k, c, k, digit)) return 1;
+    }
+    int r = g_solverTables.singleFree[w.columnOccupied[k]];
+    if (r >= 0) {
+      int digit = MissingDigit(solver, [k](int i) { return CellIndex(k, i); });
+      if (FullHouseIn(solver, kUnitColumn, k, k, r, digit)) return 1;
+    }
+  }
+  return 0;
+}
+
+int BoxHiddenSingle(CLogicalSolver& solver, const uint16_t (&boxMasks)[9][9]) {
+  for (int d = 0; d < 9; ++d) {
+    for (int b = 0; b < 9; ++b) {
+      int p = g_solverTables.singleFree[boxMasks[d][b] & kAllDigits];
+      if (p < 0) continue;
+      int column = BoxColumn(b, p), row = BoxRow(b, p);
+      if (!PlacementQualifies(solver, column, row)) continue;
+      if (solver.PlaceFound(column, row, d, 1, kUnitBox)) return 1;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// A line's hidden single is recorded as a reduction of that line before it
+// is placed; `position` is the cell's place along the line.
+bool PlaceLineSingle(CLogicalSolver& solver, int32_t kind, int line, int position, int d) {
+  SolverStep* record = SolverStepAllocate();
+  record->type = kStepReduction;
+  record->unitKind = kind;
+  record->unitIndex = static_cast<uint16_t>(line);
+  record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
+  record->digit = static_cast<uint16_t>(d);
+  const bool alongRow = kind == kUnitRow;
+  return solver.PlaceFound(alongRow ? position : line, alongRow ? line : position, d, 1, kind);
+}
+
+}  // namespace
+
+int LineHiddenSingle(CLogicalSolver& solver, const uint16_t (&rowMasks)[9][9],
+                     const uint16_t (&columnMasks)[9][9]) {
+  for (int d = 0; d < 9; ++d) {
+    for (int k = 0; k < 9; ++k) {
+      int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
+      if (c >= 0 && PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d)) return 1;
+      int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
+      if (r >= 0 && PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d))
+        return 1;
+    }
+  }
+  return 0;
+}
+
+int NakedSingle(CLogicalSolver& solver) {
+  const uint16_t* cells = g_solverWork.working.cell;
+  for (int cell = 0; cell < kCells; ++cell) {
+    int digit = g_solverTables.singleFree[cells[cell] & kAllDigits];
+    if (digit < 0) continue;
+    int column = cell / 9, row = cell % 9;
+    if (!PlacementQualifies(solver, column, row)) continue;
+    if (solver.PlaceFound(column, row, digit, 0, kUnitBox)) return 1;
+  }
+  return 0;
+}
+
+int Projection(CLogicalSolver& solver) {
+  (void)solver;
+  SolverMaskSet& working = g_solverWork.working;
+  for (int d = 0; d < 9; ++d) {
+    // A digit confined to one line within a box leaves the rest of the line.
+    for (int b = 0; b < 9; ++b) {
+      const uint16_t boxMask = working.box[d][b];
+      const BoxProjectionEntry& entry = g_solverTables.boxProjection[boxMask & kAllDigits];
+      if (!entry.kind) continue;
+      SolverStep* record = SolverStepAllocate();
+      bool eliminated = false;
+      const int c0 = 3 * (b % 3), r0 = 3 * (b / 3);
+      if (entry.kind == 1) {
+        const int row = r0 + entry.rowOffset;
+        for (int c = 0; c < 9; ++c)
+          if (c / 3 != b % 3) eliminated |= EliminateCandidate(record, c, row, d);
+      } else {
+        const int column = c0 + entry.columnOffset;
+        for (int r = 0; r < 9; ++r)
+          if (r / 3 != b / 3) eliminated |= EliminateCandidate(record, column, r, d);
+      }
+      if (!eliminated) {
+        SolverStepReleaseNewest(record);
+        continue;
+      }
+      record->type = kStepProjection;
+      record->unitKind = entry.kind == 1 ? kUnitRow : kUnitColumn;
+      record->unitIndex = static_cast<uint16_t>(b);
+      record->mask = boxMask;
+      record->digit = static_cast<uint16_t>(d);
+      return 1;
+    }
+    // A digit confined to one box within a line leaves the rest of the box.
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool rows = pass == 0;
+      for (int k = 0; k < 9; ++k) {
+        const uint16_t lineMask = rows ? working.row[d][k] : working.column[d][k];
+        const LineSegmentEntry& entry = g_solverTables.lineSegment[lineMask & kAllDigits];
+        if (entry.kind != 3) continue;
+        const int s = entry.start;
+        const int box = rows ? 3 * (k / 3) + s / 3 : 3 * (s / 3) + k / 3;
+        SolverStep* record = SolverStepAllocate();
+        bool eliminated = false;
+        if (rows) {
+          for (int c = s; c < s + 3; ++c)
+            for (int r = 3 * (k / 3); r < 3 * (k / 3) + 3; ++r)
+              if (r != k) eliminated |= EliminateCandidate(record, c, r, d);
+        } else {
+          for (int c = 3 * (k / 3); c < 3 * (k / 3) + 3; ++c)
+            if (c != k)
+              for (int r = s; r < s + 3; ++r) eliminated |= EliminateCandidate(record, c, r, d);
+        }
+        if (!eliminated) {
+          SolverStepReleaseNewest(record);
+          continue;
+        }
+        record->type = kStepProjection;
+        record->unitKind = kUnitBox;
+        record->unitIndex = static_cast<uint16_t>(box);
+        record->mask = working.box[d][box];
+        record->digit = static_cast<uint16_t>(d);
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+struct SubsetSearch {
+  int32_t unitKind;
+  int unit;
+  int size;
+  int digits[9];
+  uint16_t masks[9];  // the unit's position masks of the candidate digits
+  int digitCount;
+};
+
+template <typename Set>
+auto& UnitMask(Set& set, int32_t unitKind, int digit, int unit) {
+  return unitKind == kUnitBox   ? set.box[digit][unit]
+         : unitKind == kUnitRow ? set.row[digit][unit]
+                                : set.column[digit][unit];
+}
+
+void UnitCell(int32_t unitKind, int unit, int position, int* column, int* row) {
+  if (unitKind == kUnitBox) {
+    *column = BoxColumn(unit, position);
+    *row = BoxRow(unit, position);
+  } else if (unitKind == kUnitRow) {
+    *column = position;
+    *row = unit;
+  } else {
+    *column = unit;
+    *row = position;
+  }
+}
+
+// Applies the subset (digit mask, free positions); true when it eliminated.
+bool ApplySubset(const SubsetSearch& s, uint16_t digitSet, uint16_t positions) {
+  SolverMaskSet& working = g_solverWork.working;
+  SolverStep* record = SolverStepAllocate();
+  bool changed = false;
+  for (int e = 0; e < 9; ++e) {
+    if (digitSet & Bit(e)) continue;
+    uint16_t& mask = UnitMask(working, s.unitKind, e, s.unit);
+    if ((mask & positions) != positions) {
+      mask |= positions;
+      changed = true;
+    }
+  }
+  if (!changed) {
+    SolverStepReleaseNewest(record);
+    return false;
+  }
+  for (int p = 0; p < 9; ++p) {
+    if (!(positions & Bit(p))) continue;
+    int column, row;
+    UnitCell(s.unitKind, s.unit, p, &column, &row);
+    for (int e = 0; e < 9; ++e)
+      if (!(digitSet & Bit(e))) EliminateCandidate(record, column, row, e);
+  }
+  record->type = kStepNRule;
+  record->unitKind = s.unitKind;
+  record->unitIndex = static_cast<uint16_t>(s.unit);
+  record->mask = positions;
+  record->digit = digitSet;
+  return true;
+}
+
+// Combinations of `size` candidate digits in lexicographic order; `freeAnd`
+// is the AND of the chosen masks (its clear bits: the union of positions).
+bool ChooseSubset(const SubsetSearch& s, int from, int chosen, uint16_t digitSet, uint16_t freeAnd) {
+  if (chosen == s.size) {
+    if (g_solverTables.freeCount[freeAnd] != s.size) return false;
+    return ApplySubset(s, digitSet, static_cast<uint16_t>(kAllDigits & ~freeAnd));
+  }
+  for (int i = from; i <= s.digitCount - (s.size - chosen); ++i) {
+    const uint16_t next = freeAnd & s.masks[i];
+    if (g_solverTables.freeCount[next] > s.size) continue;
+    if (ChooseSubset(s, i + 1, chosen + 1, digitSet | Bit(s.digits[i]), next)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int NRule(CLogicalSolver& solver, int smallestN, int largestN) {
+  (void)solver;
+  const SolverWorkingState& w = g_solverWork;
+  const int32_t kinds[3] = {kUnitBox, kUnitRow, kUnitColumn};
+  for (int32_t unitKind : kinds) {
+    const uint16_t* occupied = unitKind == kUnitBox   ? w.boxOccupied
+                               : unitKind == kUnitRow ? w.rowOccupied
+                                                      : w.columnOccupied;
+    for (int u = 0; u < 9; ++u) {
+      const int empty = g_solverTables.freeCount[occupied[u]];
+      const int last = (empty < largestN + 1 ? empty : largestN + 1) - 1;
+      if (last < smallestN) continue;
+      SubsetSearch s{unitKind, u, 0, {}, {}, 0};
+      for (int d = 0; d < 9; ++d) {
+        uint16_t mask = UnitMask(w.working, unitKind, d, u) & kAllDigits;
+        int n = g_solverTables.freeCount[mask];
+        if (mask == kAllDigits || n < 2 || n > largestN) continue;
+        s.digits[s.digitCount] = d;
+        s.masks[s.digitCount] = mask;
+        ++s.digitCount;
+      }
+      for (int n = smallestN; n <= last; ++n) {
+        if (s.digitCount < n) break;
+        s.size = n;
+        if (ChooseSubset(s, 0, 0, 0, kAllDigits)) return 1;
+      }
+    }
+  }
+  return 0;
+}
