@@ -68,6 +68,10 @@ void CTsFrameSpin::OnSkipDraw() {
   m_skin.m_horizontalUp.Release();
   m_skin.m_digits.Release();
   m_skin.m_overlay.Release();
+  // The arrows draw through their own copies of the handles; those
+  // acquisitions would keep the arrow pictures loaded while hidden.
+  if (m_arrowA != nullptr) m_arrowA->m_image.Release();
+  if (m_arrowB != nullptr) m_arrowB->m_image.Release();
 }
 
 void CTsFrameSpin::Changed() {

@@ -27,6 +27,7 @@ class CTsFrameSpin : public CTsFrame {
   ~CTsFrameSpin() override = default;
 
   void OnEnabledChanged(bool on) override;
+  // Releases its six pictures and those of its arrows.
   void OnSkipDraw() override;
   void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override;
   void LayoutMessageBox(int32_t left, int32_t top, int32_t right, int32_t bottom) override;

@@ -246,4 +246,23 @@ TEST_F(Spins, WithoutAStripOnlyTheArrowsDrawAndHiddenSpinsReleaseTheirImages) {
   EXPECT_FALSE(skinned->m_skin.m_overlay.IsAcquired());
 }
 
+TEST_F(Spins, HiddenSpinUnloadsItsArrowPictures) {
+  for (bool vertical : {true, false}) {
+    auto s = Spin(vertical);
+    s->Draw(nullptr, kAll, 255);
+    for (CTsFrameImageButton* arrow : {s->m_arrowA, s->m_arrowB}) {
+      ASSERT_TRUE(arrow->m_image.IsAcquired()) << vertical;
+      ASSERT_TRUE(arrow->m_image.GetRef()->IsLoaded()) << vertical;
+    }
+    s->SkipDraw();
+    for (CTsFrameImageButton* arrow : {s->m_arrowA, s->m_arrowB}) {
+      EXPECT_FALSE(arrow->m_image.IsAcquired()) << vertical;
+      EXPECT_FALSE(arrow->m_image.GetRef()->IsLoaded()) << vertical;
+    }
+    // Shown again, the arrows take their pictures back.
+    s->Draw(nullptr, kAll, 255);
+    EXPECT_TRUE(s->m_arrowA->m_image.IsAcquired()) << vertical;
+  }
+}
+
 }  // namespace
