@@ -276,13 +276,14 @@ void CTsFrame::ShowMessageString(const CTsString& text, bool withCancel) {
   g_messageBoxHooks.show(m_messageBox, text, withCancel);
 }
 
-void CTsFrame::ShowMessageStyled(uint32_t colour, CTsImage* font, const char16_t* text, bool withCancel) {
+void CTsFrame::ShowMessageStyled(uint32_t colour, const CTsImageHandle* font, const char16_t* text,
+                                 bool withCancel) {
   SetMessageColour(static_cast<int32_t>(colour));
   SetMessageFont(font);
   ShowMessage(text, withCancel);
 }
 
-void CTsFrame::ShowMessageStyledString(uint32_t colour, CTsImage* font, const CTsString& text,
+void CTsFrame::ShowMessageStyledString(uint32_t colour, const CTsImageHandle* font, const CTsString& text,
                                        bool withCancel) {
   SetMessageColour(static_cast<int32_t>(colour));
   SetMessageFont(font);
@@ -295,7 +296,7 @@ void CTsFrame::SetMessageColour(int32_t colour, int32_t second) {
   }
 }
 
-void CTsFrame::SetMessageFont(CTsImage* font) {
+void CTsFrame::SetMessageFont(const CTsImageHandle* font) {
   if (m_messageBox != nullptr && g_messageBoxHooks.setFont != nullptr)
     g_messageBoxHooks.setFont(m_messageBox, font);
 }

@@ -18,6 +18,7 @@
 #include "tessel/ui/gfx/image.h"
 
 class CTsFrame;
+class CTsImageHandle;
 
 class CTsFrameProps : public CTsObject {
  public:
@@ -111,12 +112,14 @@ class CTsFrame : public CTsEventOwner {
   virtual void StylusToBackground();
   virtual void ShowMessage(const char16_t* text, bool withCancel);
   virtual void ShowMessageString(const CTsString& text, bool withCancel);
-  virtual void ShowMessageStyled(uint32_t colour, CTsImage* font, const char16_t* text, bool withCancel);
-  virtual void ShowMessageStyledString(uint32_t colour, CTsImage* font, const CTsString& text,
+  virtual void ShowMessageStyled(uint32_t colour, const CTsImageHandle* font, const char16_t* text,
+                                 bool withCancel);
+  virtual void ShowMessageStyledString(uint32_t colour, const CTsImageHandle* font, const CTsString& text,
                                        bool withCancel);
   // The fill colour behind the message text; the second colour is unused.
   virtual void SetMessageColour(int32_t colour, int32_t second = 0);
-  virtual void SetMessageFont(CTsImage* font);
+  // The font of the message text; null keeps the current one.
+  virtual void SetMessageFont(const CTsImageHandle* font);
   virtual void SkipDraw();
   // Screens release large images here while hidden.
   virtual void OnSkipDraw();
@@ -184,7 +187,7 @@ struct TsMessageBoxHooks {
   // Puts the text in the box, stores the with-cancel flag and shows it.
   void (*show)(CTsFrame* box, const CTsString& text, bool withCancel) = nullptr;
   void (*setColour)(CTsFrame* box, int32_t colour, int32_t second) = nullptr;
-  void (*setFont)(CTsFrame* box, CTsImage* font) = nullptr;
+  void (*setFont)(CTsFrame* box, const CTsImageHandle* font) = nullptr;
 };
 
 extern TsMessageBoxHooks g_messageBoxHooks;
