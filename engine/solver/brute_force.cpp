@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/solver/game_records.h"
+#include "engine/solver/solution_counter.h"
 
 namespace {
 
@@ -353,8 +354,9 @@ bool BruteForceFoundSolution() {
   return s_search.found;
 }
 
-int BruteForceSolve(int16_t* solutionOut, const int16_t* values, const uint16_t* glRelation,
-                    const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit) {
+int BruteForceSolveInOrder(int16_t* solutionOut, const int16_t* values, const uint16_t* glRelation,
+                           const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count,
+                           int32_t limit) {
   CandidateBoard start;
   std::memset(start.candidates, 0, sizeof start.candidates);
   std::memset(start.values, 0, sizeof start.values);
@@ -371,4 +373,22 @@ int BruteForceSolve(int16_t* solutionOut, const int16_t* values, const uint16_t*
   int result = BruteForceSearch(&buffer, start, glRelation, glFlag, useRelations, counting, count, limit);
   if (s_search.found) std::memcpy(solutionOut, buffer.values, sizeof buffer.values);
   return result;
+}
+
+int BruteForceSolve(int16_t* solutionOut, const int16_t* values, const uint16_t* glRelation,
+                    const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit) {
+  // A count that does not start at 0, or no limit at all, is left to the
+  // ordered search, whose stopping rule compares the running count.
+  if (counting && (!count || *count != 0 || limit < 1))
+    return BruteForceSolveInOrder(solutionOut, values, glRelation, glFlag, useRelations, counting, count,
+                                  limit);
+  const int32_t found = CountSolutions(values, glRelation, glFlag, useRelations, 2, solutionOut);
+  if (found < 2) {
+    if (!counting) return found;
+    *count = found;
+    return found == limit ? 1 : 0;
+  }
+  // Several solutions: which one is reported depends on the order.
+  return BruteForceSolveInOrder(solutionOut, values, glRelation, glFlag, useRelations, counting, count,
+                                limit);
 }

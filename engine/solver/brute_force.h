@@ -19,8 +19,18 @@
 // and writes the 81 solution values to solutionOut only when the search found
 // a solution (in counting mode: the last one found); otherwise solutionOut is
 // left as it was. glRelation/glFlag may be null when useRelations is false.
+//
+// Its results are those of the ordered search, but it asks the exact counter
+// (solution_counter.h) first: a board with no solution or with exactly one
+// gives the same answer in any order, so only a board with several solutions
+// is searched in order, for the one solution that the order picks.
 int BruteForceSolve(int16_t* solutionOut, const int16_t* values, const uint16_t* glRelation,
                     const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count, int32_t limit);
+
+// The same, always by the ordered search.
+int BruteForceSolveInOrder(int16_t* solutionOut, const int16_t* values, const uint16_t* glRelation,
+                           const uint8_t* glFlag, bool useRelations, bool counting, int32_t* count,
+                           int32_t limit);
 
 // The search proper. solution receives the whole candidate board of a
 // solution found (all masks 511); it may be the same object as start. The

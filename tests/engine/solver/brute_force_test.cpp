@@ -137,7 +137,8 @@ TEST(BruteForceTest, SameSolutionsInTheSameOrderAsThePlainSearch) {
       const bool counting = limit > 0;
       int16_t solution[81] = {};
       int32_t count = 0;
-      int result = BruteForceSolve(solution, v.data(), nullptr, nullptr, false, counting, &count, limit);
+      int result =
+          BruteForceSolveInOrder(solution, v.data(), nullptr, nullptr, false, counting, &count, limit);
       ReferenceSearch ref;
       int expected = ref.Solve(v.data(), counting, limit);
       ASSERT_EQ(result, expected) << i << " limit " << limit;
@@ -213,7 +214,8 @@ TEST_F(GreaterLessTest, SameSolutionsInTheSameOrderAsThePlainSearch) {
       const bool counting = limit > 0;
       int16_t solution[81] = {};
       int32_t count = 0;
-      int result = BruteForceSolve(solution, thinned.data(), relation, flag, true, counting, &count, limit);
+      int result =
+          BruteForceSolveInOrder(solution, thinned.data(), relation, flag, true, counting, &count, limit);
       ReferenceSearch ref;
       ref.relation = relation;
       ref.flag = flag;

@@ -1,0 +1,447 @@
+#include "engine/solver/solution_counter.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/solver/board_geometry.h"
+#include "engine/solver/brute_force.h"
+#include "engine/solver/game_records.h"
+
+// The board is held digit by digit, in three bands of three rows:
+//
+//   cand[d][b]: bit 9 * r + c set = digit d may still stand in row 3b + r,
+//               column c (r 0-2, c 0-8); 27 bits of a word.
+//
+//         c: 0 1 2 | 3 4 5 | 6 7 8
+//   r = 0:   0 1 2 | 3 4 5 | 6 7 8         one row: 9 contiguous bits
+//   r = 1:   9 . . | . . . | . . 17        one box: three 3-bit segments,
+//   r = 2:  18 . . | . . . | . . 26        9 bits apart (mask 0x1C0E07)
+//
+// A band is where a digit's rows and boxes meet: each of its three rows takes
+// the digit in exactly one of its three boxes, and each box in exactly one
+// row, so the (row, box) segments that can hold it form a permutation. One
+// table lookup on which segments are non-empty says which segments some
+// permutation can still use; clearing the others does the box-line
+// eliminations of the digit and finds its hidden singles in rows and boxes.
+// Columns cross the bands and are counted across all nine rows. Naked singles
+// are counted across the nine digits of a band, bit-sliced.
+//
+// A cell is `fixed` once its digit is known; placing clears the digit from
+// the rest of its row, box and column and every other digit from the cell, so
+// fixed cells never conflict. Propagation runs to a fixpoint; branching takes
+// a cell with the fewest candidates, two where there is one.
+//
+// A board-wide candidate-mask layout (one 81-bit set per digit, as the
+// ordered search keeps it) was the first form; finding hidden singles there
+// takes a pass over 27 units per digit, which the band table replaces with
+// three lookups.
+
+namespace {
+
+constexpr uint32_t kBandCells = 0x7FFFFFF;
+constexpr uint32_t kBoxColumns = 0x1C0E07;  // the three columns 0-2 of a band's first box
+constexpr uint32_t kColumn = 0x40201;       // column 0 of a band
+
+struct CounterTables {
+  uint8_t rowBoxes[512];     // 9-bit row: bit k set when box k of the row holds a candidate
+  uint32_t allowed[512];     // segment presence (bit 3r + k) -> 27-bit mask of usable segments, 0 if none
+  uint16_t allowedSeg[512];  // the same as 9 bits (bit 3r + k)
+  uint32_t rowOf[27];        // the row of a band position
+  uint32_t boxOf[27];        // the box of a band position (three rows)
+};
+
+constexpr CounterTables BuildCounterTables() {
+  CounterTables t{};
+  for (int m = 0; m < 512; ++m) {
+    uint8_t boxes = 0;
+    for (int k = 0; k < 3; ++k)
+      if ((m >> (3 * k)) & 7) boxes = static_cast<uint8_t>(boxes | (1 << k));
+    t.rowBoxes[m] = boxes;
+  }
+  constexpr int kPermutations[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (int seg = 0; seg < 512; ++seg) {
+    uint32_t allowed = 0;
+    uint16_t allowedSeg = 0;
+    for (const auto& box : kPermutations) {
+      bool usable = true;
+      for (int r = 0; r < 3; ++r) usable = usable && ((seg >> (3 * r + box[r])) & 1);
+      if (!usable) continue;
+      for (int r = 0; r < 3; ++r) {
+        allowed |= 7u << (9 * r + 3 * box[r]);
+        allowedSeg = static_cast<uint16_t>(allowedSeg | (1 << (3 * r + box[r])));
+      }
+    }
+    t.allowed[seg] = allowed;
+    t.allowedSeg[seg] = allowedSeg;
+  }
+  for (int p = 0; p < 27; ++p) {
+    t.rowOf[p] = 0x1FFu << (9 * (p / 9));
+    t.boxOf[p] = kBoxColumns << (3 * (p % 9 / 3));
+  }
+  return t;
+}
+
+constexpr CounterTables kTables = BuildCounterTables();
+
+// A related pair: the cell at (lowBand, lowPos) holds the smaller digit.
+struct Relation {
+  uint8_t lowBand, lowPos, highBand, highPos;
+};
+
+struct Board {
+  uint32_t cand[9][3];
+  uint32_t fixed[3];
+  uint32_t dirty;  // bit 3d + b: band b of digit d changed since it was last looked at
+};
+
+struct Context {
+  const Relation* relations = nullptr;
+  int relationCount = 0;
+  int32_t limit = 1;
+  int32_t count = 0;
+  Board solution{};
+};
+
+inline void Narrow(Board& s, int d, int b, uint32_t keep) {
+  const uint32_t x = s.cand[d][b];
+  if (x & ~keep) {
+    s.cand[d][b] = x & keep;
+    s.dirty |= 1u << (3 * d + b);
+  }
+}
+
+// Places digit d at position p of band b. The caller has checked that d is
+// still a candidate there.
+inline void Fix(Board& s, int d, int b, int p) {
+  const uint32_t bit = 1u << p;
+  for (int e = 0; e < 9; ++e) {
+    if (e != d && (s.cand[e][b] & bit)) {
+      s.cand[e][b] &= ~bit;
+      s.dirty |= 1u << (3 * e + b);
+    }
+  }
+  s.cand[d][b] = (s.cand[d][b] & ~(kTables.rowOf[p] | kTables.boxOf[p])) | bit;
+  s.dirty |= 1u << (3 * d + b);
+  const uint32_t column = ~(kColumn << (p % 9));
+  Narrow(s, d, b == 0 ? 1 : 0, column);
+  Narrow(s, d, b == 2 ? 1 : 2, column);
+  s.fixed[b] |= bit;
+}
+
+inline uint32_t Columns(uint32_t x) {
+  return (x | (x >> 9) | (x >> 18)) & 0x1FF;
+}
+
+// One digit: the row-box permutations of its changed bands, the band-column
+// permutations of its three stacks, and its hidden singles in rows, boxes
+// and columns. False on a contradiction.
+bool AnalyseDigit(Board& s, int d, uint32_t bands) {
+  uint32_t* cand = s.cand[d];
+  for (int b = 0; b < 3; ++b) {
+    if (!((bands >> b) & 1)) continue;
+    uint32_t x = cand[b];
+    const uint32_t seg = kTables.rowBoxes[x & 0x1FF] | (kTables.rowBoxes[(x >> 9) & 0x1FF] << 3) |
+                         (kTables.rowBoxes[x >> 18] << 6);
+    const uint32_t allowed = kTables.allowed[seg];
+    if (!allowed) return false;
+    cand[b] = x & allowed;
+  }
+  // Each stack takes the digit once in every band, in a different column.
+  const uint32_t c0 = Columns(cand[0]), c1 = Columns(cand[1]), c2 = Columns(cand[2]);
+  uint32_t keep0 = 0, keep1 = 0, keep2 = 0;
+  for (int stack = 0; stack < 3; ++stack) {
+    const int shift = 3 * stack;
+    const uint32_t seg = ((c0 >> shift) & 7) | (((c1 >> shift) & 7) << 3) | (((c2 >> shift) & 7) << 6);
+    const uint32_t allowed = kTables.allowedSeg[seg];
+    if (!allowed) return false;
+    keep0 |= (allowed & 7) << shift;
+    keep1 |= ((allowed >> 3) & 7) << shift;
+    keep2 |= ((allowed >> 6) & 7) << shift;
+  }
+  Narrow(s, d, 0, keep0 * kColumn);
+  Narrow(s, d, 1, keep1 * kColumn);
+  Narrow(s, d, 2, keep2 * kColumn);
+  // Hidden singles: a row with one cell left (after the permutations that is
+  // also its box's one cell), or a column left in one band and one row there.
+  const uint32_t only[3] = {keep0 & ~(keep1 | keep2), keep1 & ~(keep0 | keep2), keep2 & ~(keep0 | keep1)};
+  for (int b = 0; b < 3; ++b) {
+    const uint32_t x = cand[b];
+    uint32_t singles = 0;
+    for (int r = 0; r < 3; ++r) {
+      const uint32_t row = (x >> (9 * r)) & 0x1FF;
+      if (!row) return false;
+      if (!(row & (row - 1))) singles |= row << (9 * r);
+    }
+    for (uint32_t col = only[b]; col; col &= col - 1) {
+      const uint32_t bits = x & (kColumn << std::countr_zero(col));
+      if (bits && !(bits & (bits - 1))) singles |= bits;
+    }
+    for (singles &= ~s.fixed[b]; singles; singles &= singles - 1) {
+      const int p = std::countr_zero(singles);
+      if (!(cand[b] & (1u << p))) return false;
+      Fix(s, d, b, p);
+    }
+  }
+  return true;
+}
+
+// Naked singles of every band; false on a cell without candidates. Sets
+// `placed` when it fixed a cell.
+bool NakedSingles(Board& s, bool* placed) {
+  for (int b = 0; b < 3; ++b) {
+    uint32_t once = 0, twice = 0;
+    for (int d = 0; d < 9; ++d) {
+      twice |= once & s.cand[d][b];
+      once |= s.cand[d][b];
+    }
+    const uint32_t open = ~s.fixed[b] & kBandCells;
+    if (open & ~once) return false;
+    for (uint32_t single = once & ~twice & open; single; single &= single - 1) {
+      const int p = std::countr_zero(single);
+      const uint32_t bit = 1u << p;
+      if (s.fixed[b] & bit) continue;
+      int d = 0;
+      while (d < 9 && !(s.cand[d][b] & bit)) ++d;
+      // An earlier placement of this pass took the cell's last candidate.
+      if (d == 9) return false;
+      Fix(s, d, b, p);
+      *placed = true;
+    }
+  }
+  return true;
+}
+
+inline uint32_t CellMask(const Board& s, int b, int p) {
+  uint32_t m = 0;
+  for (int d = 0; d < 9; ++d) m |= ((s.cand[d][b] >> p) & 1u) << d;
+  return m;
+}
+
+inline void Remove(Board& s, int b, int p, uint32_t digits) {
+  for (; digits; digits &= digits - 1) {
+    const int d = std::countr_zero(digits);
+    s.cand[d][b] &= ~(1u << p);
+    s.dirty |= 1u << (3 * d + b);
+  }
+}
+
+// Bounds of every related pair: the smaller cell below the larger one's
+// highest candidate, the larger above the smaller one's lowest. False when a
+// cell is left without candidates; sets `changed` when a bound removed one.
+bool Relations(Board& s, const Context& ctx, bool* changed) {
+  for (int i = 0; i < ctx.relationCount; ++i) {
+    const Relation& rel = ctx.relations[i];
+    const uint32_t low = CellMask(s, rel.lowBand, rel.lowPos);
+    const uint32_t high = CellMask(s, rel.highBand, rel.highPos);
+    if (!low || !high) return false;
+    const int lowest = std::countr_zero(low);         // digit index of the smallest candidate
+    const int highest = 31 - std::countl_zero(high);  // of the largest
+    const uint32_t lowTooBig = low & ~((1u << highest) - 1);
+    const uint32_t highTooSmall = high & ((2u << lowest) - 1);
+    if (lowTooBig == low || highTooSmall == high) return false;
+    if (lowTooBig) {
+      Remove(s, rel.lowBand, rel.lowPos, lowTooBig);
+      *changed = true;
+    }
+    if (highTooSmall) {
+      Remove(s, rel.highBand, rel.highPos, highTooSmall);
+      *changed = true;
+    }
+  }
+  return true;
+}
+
+bool Propagate(Board& s, const Context& ctx) {
+  for (;;) {
+    while (s.dirty) {
+      const int d = std::countr_zero(s.dirty) / 3;
+      const uint32_t bands = (s.dirty >> (3 * d)) & 7;
+      s.dirty &= ~(7u << (3 * d));
+      if (!AnalyseDigit(s, d, bands)) return false;
+    }
+    bool changed = false;
+    if (!NakedSingles(s, &changed)) return false;
+    if (changed) continue;
+    if (ctx.relationCount && !Relations(s, ctx, &changed)) return false;
+    if (!changed) return true;
+  }
+}
+
+bool Complete(const Board& s) {
+  return (s.fixed[0] & s.fixed[1] & s.fixed[2]) == kBandCells;
+}
+
+// The branching cell: the first open cell with two candidates, else one with
+// the fewest. Returns its candidate digits.
+uint32_t ChooseCell(const Board& s, int* band, int* pos) {
+  for (int b = 0; b < 3; ++b) {
+    uint32_t once = 0, twice = 0, more = 0;
+    for (int d = 0; d < 9; ++d) {
+      const uint32_t x = s.cand[d][b];
+      more |= twice & x;
+      twice |= once & x;
+      once |= x;
+    }
+    const uint32_t pairs = twice & ~more & ~s.fixed[b] & kBandCells;
+    if (pairs) {
+      *band = b;
+      *pos = std::countr_zero(pairs);
+      return CellMask(s, b, *pos);
+    }
+  }
+  int best = 10;
+  uint32_t bestMask = 0;
+  for (int b = 0; b < 3; ++b) {
+    for (uint32_t open = ~s.fixed[b] & kBandCells; open; open &= open - 1) {
+      const int p = std::countr_zero(open);
+      const uint32_t m = CellMask(s, b, p);
+      const int n = std::popcount(m);
+      if (n < best) {
+        best = n, bestMask = m, *band = b, *pos = p;
+      }
+    }
+  }
+  return bestMask;
+}
+
+void Search(const Board& start, Context& ctx) {
+  int band = 0, pos = 0;
+  uint32_t digits = ChooseCell(start, &band, &pos);
+  for (; digits; digits &= digits - 1) {
+    Board next = start;
+    Fix(next, std::countr_zero(digits), band, pos);
+    if (!Propagate(next, ctx)) continue;
+    if (Complete(next)) {
+      if (++ctx.count == 1) ctx.solution = next;
+    } else {
+      Search(next, ctx);
+    }
+    if (ctx.count >= ctx.limit) return;
+  }
+}
+
+int32_t Run(Board& board, Context& ctx) {
+  if (!Propagate(board, ctx)) return 0;
+  if (Complete(board)) {
+    ctx.count = 1;
+    ctx.solution = board;
+    return 1;
+  }
+  Search(board, ctx);
+  return ctx.count;
+}
+
+void StartBoard(Board& s) {
+  for (auto& digit : s.cand)
+    for (uint32_t& band : digit) band = kBandCells;
+  s.fixed[0] = s.fixed[1] = s.fixed[2] = 0;
+  s.dirty = 0;
+}
+
+inline void BandOf(int cell, int* band, int* pos) {
+  const int column = cell / 9, row = cell % 9;
+  *band = row / 3;
+  *pos = 9 * (row % 3) + column;
+}
+
+void WriteValues(const Board& s, int16_t* values) {
+  for (int cell = 0; cell < kCells; ++cell) {
+    int b = 0, p = 0;
+    BandOf(cell, &b, &p);
+    int d = 0;
+    while (d < 9 && !((s.cand[d][b] >> p) & 1)) ++d;
+    values[cell] = static_cast<int16_t>(d + 1);
+  }
+}
+
+// Related pairs as the ordered search reads them: orthogonal neighbours in
+// one box, both words non-zero, equal flags; pairs of two filled cells are
+// not tested. Returns -1 for a pair of equal words, whose bound depends on
+// which of the two cells the search fills first.
+int CollectRelations(const int16_t* values, const uint16_t* relation, const uint8_t* flag, Relation* out) {
+  int n = 0;
+  for (int cell = 0; cell < kCells; ++cell) {
+    const int column = cell / 9, row = cell % 9;
+    if (!relation[cell]) continue;
+    // Each pair once: the right and the lower neighbour.
+    const int neighbours[2] = {column % 3 < 2 ? cell + 9 : -1, row % 3 < 2 ? cell + 1 : -1};
+    for (int other : neighbours) {
+      if (other < 0 || !relation[other] || flag[other] != flag[cell]) continue;
+      if (values[cell] && values[other]) continue;
+      if (relation[cell] == relation[other]) return -1;
+      const bool cellLow = relation[cell] < relation[other];
+      int lb, lp, hb, hp;
+      BandOf(cellLow ? cell : other, &lb, &lp);
+      BandOf(cellLow ? other : cell, &hb, &hp);
+      out[n++] = {static_cast<uint8_t>(lb), static_cast<uint8_t>(lp), static_cast<uint8_t>(hb),
+                  static_cast<uint8_t>(hp)};
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+int32_t CountSolutions(const int16_t* values, const uint16_t* glRelation, const uint8_t* glFlag,
+                       bool useRelations, int32_t limit, int16_t* uniqueSolution) {
+  if (limit < 1) limit = 1;
+  Board board;
+  StartBoard(board);
+  for (int cell = 0; cell < kCells; ++cell) {
+    const int v = values[cell];
+    if (v == 0) continue;
+    if (v < 0 || v > 9) return 0;
+    int b = 0, p = 0;
+    BandOf(cell, &b, &p);
+    // Only an earlier filled peer with the same digit takes it away.
+    if (!((board.cand[v - 1][b] >> p) & 1)) return 0;
+    Fix(board, v - 1, b, p);
+  }
+  board.dirty = kBandCells;
+  Context ctx;
+  ctx.limit = limit;
+  Relation relations[2 * kCells];
+  if (useRelations && glRelation && glFlag && GlModeOption()) {
+    const int n = CollectRelations(values, glRelation, glFlag, relations);
+    if (n < 0) {
+      int16_t found[kCells];
+      int32_t count = 0;
+      BruteForceSolveInOrder(found, values, glRelation, glFlag, true, true, &count, limit);
+      if (count == 1 && uniqueSolution) std::memcpy(uniqueSolution, found, sizeof found);
+      return count;
+    }
+    ctx.relations = relations;
+    ctx.relationCount = n;
+  }
+  const int32_t count = Run(board, ctx);
+  if (count == 1 && uniqueSolution) WriteValues(ctx.solution, uniqueSolution);
+  return count;
+}
+
+bool CanComplete(const CandidateBoard& start) {
+  Board board;
+  for (auto& digit : board.cand)
+    for (uint32_t& band : digit) band = 0;
+  board.fixed[0] = board.fixed[1] = board.fixed[2] = 0;
+  board.dirty = 0;
+  for (int cell = 0; cell < kCells; ++cell) {
+    int b = 0, p = 0;
+    BandOf(cell, &b, &p);
+    const int v = start.values[cell];
+    const uint32_t allowed = v >= 1 && v <= 9 ? 1u << (v - 1) : ~start.candidates[cell] & kAllDigits;
+    for (int d = 0; d < 9; ++d)
+      if (allowed & (1u << d)) board.cand[d][b] |= 1u << p;
+  }
+  for (int cell = 0; cell < kCells; ++cell) {
+    const int v = start.values[cell];
+    if (v < 1 || v > 9) continue;
+    int b = 0, p = 0;
+    BandOf(cell, &b, &p);
+    if (!((board.cand[v - 1][b] >> p) & 1)) return false;
+    Fix(board, v - 1, b, p);
+  }
+  board.dirty = kBandCells;
+  Context ctx;
+  ctx.limit = 1;
+  return Run(board, ctx) > 0;
+}
