@@ -99,8 +99,6 @@ class CDigitBar : public CTsFrame {
   void ClearOthers(int keep);
   // A click on the button (a toggle), as a tap would make.
   void ClickButton(int index);
-  // The character key "0" to "9" just typed, or -1.
-  static int TypedDigit();
 };
 
 class CPencilBar;

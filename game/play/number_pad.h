@@ -64,9 +64,9 @@ class CNumberPad : public CTsFrame {
   CTsEventHandler* m_closeHandler = nullptr;
   CTsEventHandler* m_modeHandler = nullptr;
   CNumberPadStyle m_style;
-  // The strip cell each key was given; the keys draw the tile of their
-  // (cleared) record, so nothing reads these.
-  int32_t m_tiles[kButtons] = {};
+
+ private:
+  bool TargetOnBoard() const;
 };
 
 // The pad's visible size (without the room its shadows take).

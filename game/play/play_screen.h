@@ -202,9 +202,16 @@ class CPlayScreen : public CTsFrame {
   void ConnectControls();
   // Its own place, or the one beside the score label while the label shows.
   void PlaceHintViewerButton();
+  // A press of the pencil-hint button that the stylus leaves while held is
+  // cancelled: it clears the pencil marks and never clicks.
+  int OnPencilHintPressed(const CTsEventArgs& args);
+  int OnPencilHintDragged(const CTsEventArgs& args);
 
   // One handler per command, in the order of the command operations.
   CTsEventHandler* m_commandHandlers[kCommandCount] = {};
+  CTsEventHandler* m_pencilHintPressedHandler = nullptr;
+  CTsEventHandler* m_pencilHintDraggedHandler = nullptr;
+  bool m_pencilHintCancelled = false;
   PlayScreenGeometry m_geometry;
 };
 
