@@ -1,0 +1,340 @@
+// The controller's and the commands' effects on the game's state, without a
+// screen: every frame is absent, so only the state can tell.
+#include "game/controller/game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/generator/generator.h"
+#include "engine/hints/hint_step.h"
+#include "engine/solver/solve_guard.h"
+#include "game/controller/game_commands.h"
+#include "game/controller/mode_entry.h"
+#include "tests/game/controller/controller_fixture.h"
+
+namespace {
+
+using controllertest::Digit;
+using controllertest::kSolution;
+using controllertest::LoadPuzzle;
+
+class Controller : public controllertest::ControllerTest {
+ protected:
+  // The puzzle in play, not timed by the test's clock.
+  void Play() {
+    EnterEditMode();
+    LoadPuzzle();
+    GameStart();
+  }
+  // Every cell but (column, row) holds its solution digit.
+  void FillAllBut(int column, int row) {
+    CPlayBoard& board = g_gameDocument.board;
+    for (int cell = 0; cell < kCells; ++cell) board.values[cell] = static_cast<int16_t>(board.solution[cell]);
+    board.values[CellIndex(column, row)] = 0;
+    RecomputeCandidates(board.values, board.candidates);
+  }
+  int Value(int column, int row) const { return g_gameDocument.board.values[CellIndex(column, row)]; }
+};
+
+struct ScoreCase {
+  int32_t points;
+  bool correct;
+  int expectedReturn;
+  int32_t expectedChange;
+};
+
+TEST_F(Controller, ScoringAnEntryWinsOrLosesTheCellsPointsAndFiftyForAWorthlessMiss) {
+  const ScoreCase cases[] = {
+      {0, false, 50, -50},   {200, false, 200, -200},    {0, true, 0, 0},
+      {300, true, 300, 300}, {1500, false, 1500, -1500},
+  };
+  g_scoringOn = 1;
+  int32_t score = 0;
+  for (const ScoreCase& c : cases) {
+    g_cellDisplay[CellIndex(4, 5)].points = c.points;
+    EXPECT_EQ(ScoreCellEntry(4, 5, c.correct), c.expectedReturn) << c.points;
+    EXPECT_EQ(g_lastScoreChange, c.expectedChange);
+    score += c.expectedChange;
+    EXPECT_EQ(g_score, score);
+  }
+  // The score may go below zero.
+  EXPECT_LT(g_score, 0);
+
+  g_scoringOn = 0;
+  g_lastScoreChange = 7;
+  EXPECT_EQ(ScoreCellEntry(4, 5, false), 0);
+  EXPECT_EQ(g_score, score);
+  EXPECT_EQ(g_lastScoreChange, 7);
+}
+
+TEST_F(Controller, AGameOutsideScrambleIsTimedButNotScored) {
+  g_cellDisplay[7].points = 500;
+  g_cellDisplay[7].tier = 4;
+  EnterEditMode();
+  LoadPuzzle();
+  g_gameDocument.board.values[CellIndex(2, 0)] = 4;
+  g_gameDocument.history.Push(2, 0, 0, 4);
+  g_score = 300;
+  GameStart();
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(g_editMode, 0);
+  EXPECT_EQ(g_timingOn, 1);
+  EXPECT_TRUE(g_stopwatch.m_running);
+  EXPECT_EQ(g_stopwatch.m_elapsed, 0u);
+  EXPECT_EQ(g_scoringOn, 0);
+  EXPECT_EQ(g_score, 0);
+  for (const CCellDisplayState& cell : g_cellDisplay) EXPECT_EQ(cell.points, 0);
+  // The board starts again from its givens.
+  EXPECT_EQ(Value(2, 0), 0);
+  EXPECT_EQ(g_gameDocument.history.end, 0);
+}
+
+TEST_F(Controller, AScrambleGameIsScoredAndItsCellsAreRated) {
+  g_options.scramble = 1;
+  Play();
+  EXPECT_EQ(g_scrambleOn, 1);
+  EXPECT_EQ(g_scoringOn, 1);
+  int rated = 0;
+  for (int cell = 0; cell < kCells; ++cell) {
+    if (g_gameDocument.board.values[cell] == 0) rated += g_cellDisplay[cell].points > 0;
+  }
+  EXPECT_GT(rated, 0);
+}
+
+TEST_F(Controller, BlinkingATierTwiceBringsItsCellsBack) {
+  g_cellDisplay[3].tier = 3;
+  g_cellDisplay[40].tier = 3;
+  g_cellDisplay[41].tier = 4;
+  BlinkTier(3);
+  EXPECT_EQ(g_cellDisplay[3].tier, 13);
+  EXPECT_EQ(g_cellDisplay[40].tier, 13);
+  EXPECT_EQ(g_cellDisplay[41].tier, 4);
+  BlinkTier(3);
+  EXPECT_EQ(g_cellDisplay[3].tier, 3);
+  EXPECT_EQ(g_cellDisplay[40].tier, 3);
+}
+
+TEST_F(Controller, TheSolutionShowsAndGoesWithThePlayersBoardKept) {
+  Play();
+  ASSERT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 1);
+  ShowSolutionCommand();  // timed: asks first, and nothing answers here
+  EXPECT_EQ(g_gameMode, 3);
+  ShowSolution();
+  EXPECT_EQ(g_gameMode, 4);
+  EXPECT_EQ(g_timingOn, 0);
+  EXPECT_EQ(Value(3, 0), Digit(kSolution, 3, 0));
+  PlayCommand();  // hides the solution
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(Value(2, 0), Digit(kSolution, 2, 0));
+  EXPECT_EQ(Value(3, 0), 0);
+}
+
+TEST_F(Controller, EditModeEnteredTwiceStillResetsTheBoardAndTheHistory) {
+  Play();
+  ASSERT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 1);
+  EnterEditMode();
+  EXPECT_EQ(Value(2, 0), 0);
+  EXPECT_EQ(g_gameDocument.history.end, 0);
+  g_gameDocument.board.values[CellIndex(2, 0)] = 4;
+  g_gameDocument.history.end = 1;
+  EnterEditMode();
+  EXPECT_EQ(Value(2, 0), 0);
+  EXPECT_EQ(g_gameDocument.history.end, 0);
+  EXPECT_EQ(g_editMode, 1);
+}
+
+TEST_F(Controller, PlayInGreaterLessModeStartsWithoutCountingSolutions) {
+  g_options.glMode = 1;
+  EnterEditMode();
+  PlayCommand();
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(g_timingOn, 1);
+}
+
+TEST_F(Controller, PlayOnATwoSolutionBoardStaysInEditMode) {
+  EnterEditMode();
+  LoadPuzzle();
+  // The solved grid with one rectangle of four cells emptied whose digits
+  // read a b / b a within two boxes: both ways round are solutions.
+  CPlayBoard& board = g_gameDocument.board;
+  for (int cell = 0; cell < kCells; ++cell) {
+    board.values[cell] = static_cast<int16_t>(board.solution[cell]);
+    board.givens[cell] = 1;
+  }
+  int found = 0;
+  for (int c1 = 0; c1 < 9 && !found; ++c1) {
+    for (int c2 = c1 + 1; c2 < 9 && !found; ++c2) {
+      for (int r1 = 0; r1 < 9 && !found; ++r1) {
+        for (int r2 = r1 + 1; r2 < 9 && !found; ++r2) {
+          const int a = board.solution[CellIndex(c1, r1)], b = board.solution[CellIndex(c2, r1)];
+          if (a == board.solution[CellIndex(c2, r2)] && b == board.solution[CellIndex(c1, r2)] &&
+              (c1 / 3 == c2 / 3 || r1 / 3 == r2 / 3)) {
+            for (int cell : {CellIndex(c1, r1), CellIndex(c2, r1), CellIndex(c1, r2), CellIndex(c2, r2)}) {
+              board.values[cell] = 0;
+              board.givens[cell] = 0;
+            }
+            found = 1;
+          }
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(found);
+  RecomputeCandidates(board.values, board.candidates);
+  EXPECT_EQ(CheckSolutions(false, false), 2);
+  PlayCommand();
+  EXPECT_EQ(g_gameMode, 2);
+  EXPECT_EQ(g_timingOn, 0);
+}
+
+TEST_F(Controller, AutoPencilRemoveTakesTheMarkFromEveryCellThatCanNoLongerHoldIt) {
+  g_options.autoPencilRemove = 1;
+  Play();
+  CPlayBoard& board = g_gameDocument.board;
+  for (uint16_t& pencil : board.pencil) pencil = static_cast<uint16_t>(kAllDigits & ~DigitBit(4));
+  // (2, 0) takes its 4: the row, column and box lose the 4 mark, and so does
+  // every other cell whose mask already excluded 4.
+  ASSERT_EQ(EnterDigitCommand(2, 0, 4), 1);
+  for (int cell = 0; cell < kCells; ++cell) {
+    const bool excluded = (board.candidates[cell] & DigitBit(4)) != 0;
+    EXPECT_EQ((board.pencil[cell] & DigitBit(4)) != 0, excluded) << cell;
+  }
+  EXPECT_NE(board.pencil[CellIndex(8, 8)] & DigitBit(4), 0);  // 4 stands in its column
+}
+
+TEST_F(Controller, ARefusedDigitChangesNothingAndAnErasedEmptyCellToo) {
+  Play();
+  const int wrong = Digit(kSolution, 2, 0) % 9 + 1;
+  EXPECT_EQ(EnterDigitCommand(2, 0, wrong), 0);
+  EXPECT_EQ(Value(2, 0), 0);
+  EXPECT_TRUE(g_hintList.HasKind(kHintIncorrect));
+  EXPECT_EQ(EnterDigitCommand(2, 0, 0), 0);
+  EXPECT_EQ(g_gameDocument.history.end, 0);
+}
+
+TEST_F(Controller, PencilAndColourMarksToggle) {
+  Play();
+  EXPECT_EQ(TogglePencilMark(2, 0, 6, false), 1);
+  EXPECT_EQ(TogglePencilMark(2, 0, 8, false), 1);
+  EXPECT_EQ(TogglePencilMark(2, 0, 6, false), 0);
+  EXPECT_EQ(g_gameDocument.board.pencil[CellIndex(2, 0)], kAllDigits & ~DigitBit(8));
+  EXPECT_EQ(TogglePencilMark(2, 0, 0, false), 0);
+  EXPECT_EQ(g_gameDocument.board.pencil[CellIndex(2, 0)], kAllDigits);
+
+  EXPECT_EQ(SetColourMark(2, 0, 3), 1);
+  EXPECT_EQ(g_cellDisplay[CellIndex(2, 0)].colourMark, 3);
+  SetColourMark(2, 0, 5);
+  EXPECT_EQ(g_cellDisplay[CellIndex(2, 0)].colourMark, 5);
+  SetColourMark(2, 0, 5);
+  EXPECT_EQ(g_cellDisplay[CellIndex(2, 0)].colourMark, 0);
+}
+
+// The board completed by the game's own solving ends the game like an entry.
+TEST_F(Controller, ABoardCompletedByRevealCellTheNextStepOrScrambleIsSolved) {
+  const struct {
+    const char* name;
+    void (*complete)();
+  } paths[] = {
+      {"reveal cell", [] { RevealCellCommand(2, 0); }},
+      {"next step", [] { NextStepCommand(); }},
+      {"Scramble step", [] { ScrambleAutoStep(); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    controllertest::ResetGameGlobals();
+    Play();
+    FillAllBut(2, 0);
+    g_stopwatch.m_elapsed = 60000;
+    path.complete();
+    EXPECT_EQ(Value(2, 0), Digit(kSolution, 2, 0));
+    EXPECT_EQ(g_gameMode, 4);
+    EXPECT_EQ(g_timingOn, 0);
+    EXPECT_FALSE(g_stopwatch.m_running);
+  }
+}
+
+TEST_F(Controller, ASolvedTimedGameEntersItsTimeInTheLevelsStatistics) {
+  Play();
+  g_gameDocument.seed.level = BoardSeed::kMedium;
+  FillAllBut(2, 0);
+  g_stopwatch.m_elapsed = 75000;
+  ASSERT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 1);
+  EXPECT_EQ(g_gameMode, 4);
+  EXPECT_EQ(g_levelStats.ForLevel(BoardSeed::kMedium).Average(), 75000u);
+  EXPECT_EQ(g_levelStats.ForLevel(BoardSeed::kMedium).GamesSolved(), 1u);
+
+  // A Scramble game's time counts only when it beats the best: a level
+  // without one never records it.
+  controllertest::ResetGameGlobals();
+  g_options.scramble = 1;
+  Play();
+  g_gameDocument.seed.level = BoardSeed::kHard;
+  FillAllBut(2, 0);
+  g_cellDisplay[CellIndex(2, 0)].points = 100;
+  g_stopwatch.m_elapsed = 50000;
+  ASSERT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 1);
+  EXPECT_EQ(g_gameMode, 4);
+  EXPECT_EQ(g_levelStats.ForLevel(BoardSeed::kHard).GamesSolved(), 0u);
+}
+
+TEST_F(Controller, TheBatchHandOverCopiesTheBoardLayersOnly) {
+  CGeneratorJob job;
+  for (int cell = 0; cell < kCells; ++cell) {
+    job.board.values[cell] = static_cast<int16_t>(Digit(controllertest::kPuzzle, cell / 9, cell % 9));
+    job.givens[cell] = job.board.values[cell] != 0;
+    job.solution[cell] = static_cast<uint16_t>(Digit(kSolution, cell / 9, cell % 9));
+    job.glRelation[cell] = job.solution[cell];
+    job.glFlag[cell] = 1;
+  }
+  g_gameDocument.history.end = 3;
+  LoadGeneratedBoard(job);
+  EXPECT_EQ(Value(0, 0), 5);
+  EXPECT_EQ(g_gameDocument.board.solution[CellIndex(2, 0)], 4);
+  EXPECT_EQ(g_gameDocument.board.glRelation[0], 0);  // classic mode: no relations
+  EXPECT_EQ(g_gameDocument.history.end, 3);
+  g_options.glMode = 1;
+  LoadGeneratedBoard(job);
+  EXPECT_EQ(g_gameDocument.board.glRelation[0], 5);
+  EXPECT_EQ(g_gameDocument.board.glFlag[0], 1);
+}
+
+// While a generation runs the solver is the generator's and its board is on
+// the way: nothing the player does may solve or change the board.
+TEST_F(Controller, WhileAGenerationRunsNothingSolvesOrChangesTheBoard) {
+  Play();
+  FillAllBut(2, 0);
+  const CPlayBoard before = g_gameDocument.board;
+  {
+    std::lock_guard<std::mutex> lock(g_generatorMutex);
+    g_generatorRunning = 1;
+  }
+  ASSERT_TRUE(SolveGuard::TryAcquire());
+  EXPECT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 0);
+  EXPECT_EQ(TogglePencilMark(2, 0, 3, false), 0);
+  EXPECT_EQ(CheckSolutions(true, true), CGameDocument::kSolverBusy);
+  RevealCellCommand(2, 0);
+  NextStepCommand();
+  ScrambleAutoStep();
+  SolverHintCommand(kHintCellHints);
+  SolverHintCommand(kHintBoxHint);
+  TechniqueHintsCommand();
+  PencilHintCommand();
+  ShowDigitHint(false);
+  PlayCommand();
+  RestartCommand();
+  EXPECT_EQ(g_hintList.Count(), 0);
+  EXPECT_EQ(0, std::memcmp(g_gameDocument.board.values, before.values, sizeof before.values));
+  EXPECT_EQ(0, std::memcmp(g_gameDocument.board.pencil, before.pencil, sizeof before.pencil));
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(g_timingOn, 1);
+  SolveGuard::Release();
+  {
+    std::lock_guard<std::mutex> lock(g_generatorMutex);
+    g_generatorRunning = 0;
+  }
+  RevealCellCommand(2, 0);
+  EXPECT_EQ(g_gameMode, 4);
+}
+
+}  // namespace
