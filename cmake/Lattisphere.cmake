@@ -15,9 +15,13 @@ if(LATTISPHERE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Warnings as errors and the project's include root, for our own code only.
+# Warnings (as errors in the test and CI builds) and the project's include
+# root, for our own code only.
 function(ls_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(LATTISPHERE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

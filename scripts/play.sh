@@ -5,7 +5,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-release}
 
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTISPHERE_BENCH=OFF
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLATTISPHERE_WERROR=OFF -DLATTISPHERE_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 if [ ! -x "$build/bin/lattisphere" ]; then
   echo "The game itself is not built yet; only the tests run (scripts/test.sh)." >&2

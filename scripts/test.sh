@@ -8,6 +8,6 @@ jobs=$(nproc)
 
 bash "$root/scripts/setup.sh"
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -G Ninja ${CMAKE_ARGS:-}
+cmake -S "$root" -B "$build" -G Ninja -DLATTISPHERE_WERROR=ON ${CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600

@@ -177,7 +177,7 @@ void SetStylusKind(bool down, bool up, bool cancel, bool move) {
 
 }  // namespace
 
-void TsStylusDown(CTsFrame* root, int32_t x, int32_t y) {
+bool TsStylusDown(CTsFrame* root, int32_t x, int32_t y) {
   CTsStylusState& s = g_stylusState;
   SetStylusKind(true, false, false, false);
   s.m_held = true;
@@ -187,10 +187,12 @@ void TsStylusDown(CTsFrame* root, int32_t x, int32_t y) {
   s.m_deltaX = s.m_deltaY = 0;
   s.m_consumed = false;
   if (root != nullptr) root->HandleStylus();
+  const bool taken = s.m_consumed;
   s.m_consumed = true;
+  return taken;
 }
 
-void TsStylusMove(CTsFrame* root, int32_t x, int32_t y) {
+bool TsStylusMove(CTsFrame* root, int32_t x, int32_t y) {
   CTsStylusState& s = g_stylusState;
   if (s.m_held) {
     SetStylusKind(false, false, false, true);
@@ -205,10 +207,12 @@ void TsStylusMove(CTsFrame* root, int32_t x, int32_t y) {
   } else {
     s.m_capturedFrame = nullptr;
   }
+  const bool taken = s.m_consumed;
   s.m_consumed = true;
+  return taken;
 }
 
-void TsStylusUp(CTsFrame* root, int32_t x, int32_t y) {
+bool TsStylusUp(CTsFrame* root, int32_t x, int32_t y) {
   CTsStylusState& s = g_stylusState;
   SetStylusKind(false, true, false, false);
   s.m_held = false;
@@ -217,13 +221,18 @@ void TsStylusUp(CTsFrame* root, int32_t x, int32_t y) {
   s.m_currentX = s.m_hitX = x;
   s.m_currentY = s.m_hitY = y;
   s.m_consumed = false;
-  if (s.m_capturedFrame != nullptr) s.m_capturedFrame->HandleStylus();
-  if (root != nullptr) root->HandleStylus();
+  // The captured frame hears the up first; a root that is itself the
+  // captured frame hears it once.
+  CTsFrame* captured = s.m_capturedFrame;
+  if (captured != nullptr) captured->HandleStylus();
+  if (root != nullptr && root != captured) root->HandleStylus();
+  const bool taken = s.m_consumed;
   s.m_consumed = true;
   s.m_capturedFrame = nullptr;
+  return taken;
 }
 
-void TsStylusCancel(CTsFrame* root, int32_t x, int32_t y) {
+bool TsStylusCancel(CTsFrame* root, int32_t x, int32_t y) {
   CTsStylusState& s = g_stylusState;
   SetStylusKind(false, false, true, false);
   s.m_held = false;
@@ -232,8 +241,10 @@ void TsStylusCancel(CTsFrame* root, int32_t x, int32_t y) {
   s.m_deltaX = s.m_deltaY = 0;
   s.m_consumed = false;
   if (root != nullptr) root->HandleStylus();
+  const bool taken = s.m_consumed;
   s.m_consumed = true;
   s.m_capturedFrame = nullptr;
+  return taken;
 }
 
 void CTsApplication::KeyDown(int key) {

@@ -36,13 +36,14 @@ extern uint8_t g_screenshotRequested;
 // The shell's delivery of one key or stylus event: it updates g_keyState or
 // g_stylusState as the event requires and hands the event to root (the
 // application window; a test may pass any frame). An up goes to the captured
-// frame first; after an up or a cancel nothing stays captured.
+// frame first; after an up or a cancel nothing stays captured. Returns
+// whether a frame took the event.
 void TsKeyDown(CTsFrame* root, int key);
 void TsKeyUp(CTsFrame* root, int key);
-void TsStylusDown(CTsFrame* root, int32_t x, int32_t y);
-void TsStylusMove(CTsFrame* root, int32_t x, int32_t y);
-void TsStylusUp(CTsFrame* root, int32_t x, int32_t y);
-void TsStylusCancel(CTsFrame* root, int32_t x, int32_t y);
+bool TsStylusDown(CTsFrame* root, int32_t x, int32_t y);
+bool TsStylusMove(CTsFrame* root, int32_t x, int32_t y);
+bool TsStylusUp(CTsFrame* root, int32_t x, int32_t y);
+bool TsStylusCancel(CTsFrame* root, int32_t x, int32_t y);
 
 class CTsApplication : public platform::Game, public CTsRedrawHost {
  public:

@@ -5,20 +5,20 @@
 
 namespace uitest {
 
-void Press(CTsFrame& root, int32_t x, int32_t y) {
-  TsStylusDown(&root, x, y);
+bool Press(CTsFrame& root, int32_t x, int32_t y) {
+  return TsStylusDown(&root, x, y);
 }
 
-void Move(CTsFrame& root, int32_t x, int32_t y) {
-  TsStylusMove(&root, x, y);
+bool Move(CTsFrame& root, int32_t x, int32_t y) {
+  return TsStylusMove(&root, x, y);
 }
 
-void Release(CTsFrame& root, int32_t x, int32_t y) {
-  TsStylusUp(&root, x, y);
+bool Release(CTsFrame& root, int32_t x, int32_t y) {
+  return TsStylusUp(&root, x, y);
 }
 
-void Cancel(CTsFrame& root, int32_t x, int32_t y) {
-  TsStylusCancel(&root, x, y);
+bool Cancel(CTsFrame& root, int32_t x, int32_t y) {
+  return TsStylusCancel(&root, x, y);
 }
 
 void Tap(CTsFrame& root, int32_t x, int32_t y) {

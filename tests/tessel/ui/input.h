@@ -12,14 +12,15 @@ class CTsFrame;
 
 namespace uitest {
 
+// Each stylus call returns whether a frame took the event.
 // The stylus touches the screen at (x, y) and stays down.
-void Press(CTsFrame& root, int32_t x, int32_t y);
+bool Press(CTsFrame& root, int32_t x, int32_t y);
 // The held stylus moves to (x, y); nothing happens when it is not held.
-void Move(CTsFrame& root, int32_t x, int32_t y);
+bool Move(CTsFrame& root, int32_t x, int32_t y);
 // The stylus leaves the screen at (x, y).
-void Release(CTsFrame& root, int32_t x, int32_t y);
+bool Release(CTsFrame& root, int32_t x, int32_t y);
 // The system takes the stylus away at (x, y).
-void Cancel(CTsFrame& root, int32_t x, int32_t y);
+bool Cancel(CTsFrame& root, int32_t x, int32_t y);
 // Press and release at one point.
 void Tap(CTsFrame& root, int32_t x, int32_t y);
 // Press at the first point, move through the others, release at the last.

@@ -11,6 +11,7 @@
 #include "tessel/ui/core/panel.h"
 #include "tessel/ui/core/redraw.h"
 #include "tests/tessel/ui/image_fixture.h"
+#include "tests/tessel/ui/input.h"
 
 namespace {
 
@@ -84,20 +85,11 @@ class FrameTest : public ::testing::Test {
     ClearDirty();
   }
 
-  // Routes a stylus event the way the shell does.
+  // One stylus event through the shell's delivery into the root.
   void Stylus(char kind, int x, int y) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = kind == 'd';
-    s.m_up = kind == 'u';
-    s.m_move = kind == 'm';
-    s.m_cancel = false;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_consumed = false;
-    if (kind == 'u' && s.m_capturedFrame != nullptr) s.m_capturedFrame->HandleStylus();
-    root->HandleStylus();
-    s.m_consumed = true;
-    if (kind == 'u') s.m_capturedFrame = nullptr;
+    if (kind == 'd') uitest::Press(*root, x, y);
+    if (kind == 'm') uitest::Move(*root, x, y);
+    if (kind == 'u') uitest::Release(*root, x, y);
   }
   std::vector<std::string> Tap(int x, int y) {
     g_log.clear();

@@ -15,6 +15,7 @@
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
 #include "tessel/ui/res/audio.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -89,22 +90,9 @@ class Buttons : public uitest::SkinnedScreen {
   // One stylus event through the frame's stylus handling, as the shell
   // sends it (the capture ends after an up).
   void Stylus(CTsFrame& frame, Ev kind, int x, int y) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = kind == Ev::kDown;
-    s.m_move = kind == Ev::kMove;
-    s.m_up = kind == Ev::kUp;
-    s.m_cancel = false;
-    if (kind == Ev::kDown) {
-      s.m_held = true;
-      s.m_downX = x;
-      s.m_downY = y;
-    }
-    if (kind == Ev::kUp) s.m_held = false;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_consumed = false;
-    frame.HandleStylus();
-    if (kind == Ev::kUp) s.m_capturedFrame = nullptr;
+    if (kind == Ev::kDown) uitest::Press(frame, x, y);
+    if (kind == Ev::kMove) uitest::Move(frame, x, y);
+    if (kind == Ev::kUp) uitest::Release(frame, x, y);
   }
   static std::unique_ptr<CTsFrameButton> Plain(bool toggle, bool inert = false) {
     CTsCaptionProps props;
@@ -186,12 +174,7 @@ TEST_F(Buttons, CancelledPressNeverClicks) {
   SignalLog log;
   log.ListenAll(b.get());
   Stylus(*b, Ev::kDown, 30, 30);
-  CTsStylusState& s = g_stylusState;
-  s.m_down = s.m_move = s.m_up = false;
-  s.m_cancel = true;
-  s.m_held = false;
-  s.m_consumed = false;
-  b->HandleStylus();
+  uitest::Cancel(*b, 30, 30);
   EXPECT_FALSE(b->IsDown());
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"pressed", "up", "cancelled"}));
 }
@@ -211,13 +194,14 @@ TEST_F(Buttons, AnUpConsumedElsewhereLiftsAButtonLeftDown) {
   auto b = Plain(false);
   SignalLog log;
   log.ListenAll(b.get());
+  // Another button holds the stylus and takes its up.
+  auto other = Plain(false);
+  uitest::Press(*other, 30, 30);
+  ASSERT_EQ(g_stylusState.m_capturedFrame, other.get());
   b->Press();
   ASSERT_TRUE(b->IsDown());
-  CTsStylusState& s = g_stylusState;
-  s.m_down = s.m_move = s.m_cancel = false;
-  s.m_up = true;
-  s.m_consumed = true;
-  b->HandleStylus();
+  uitest::Release(*b, 30, 30);
+  EXPECT_FALSE(other->IsDown());
   EXPECT_FALSE(b->IsDown());
   EXPECT_EQ(log.Names(), (std::vector<std::string>{"pressed", "up"}));
 }

@@ -12,6 +12,7 @@
 
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -76,24 +77,7 @@ class CheckBox : public uitest::SkinnedScreen {
     return box;
   }
   // A tap (down and up at one point) through the frame walk.
-  void Tap(CTsFrame& frame, int x, int y) {
-    CTsStylusState& s = g_stylusState;
-    for (bool down : {true, false}) {
-      s.m_down = down;
-      s.m_up = !down;
-      s.m_move = s.m_cancel = false;
-      s.m_held = down;
-      if (down) {
-        s.m_downX = x;
-        s.m_downY = y;
-      }
-      s.m_currentX = s.m_hitX = x;
-      s.m_currentY = s.m_hitY = y;
-      s.m_consumed = false;
-      frame.HandleStylus();
-    }
-    s.m_capturedFrame = nullptr;
-  }
+  void Tap(CTsFrame& frame, int x, int y) { uitest::Tap(frame, x, y); }
   static constexpr uint16_t kGround = 0x0841;
   // Back-buffer pixels of the tick against the picture's cell; keyed
   // pixels leave the ground, and a tick that drew nothing counts as a

@@ -10,6 +10,7 @@
 
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -38,17 +39,9 @@ class ColourPicker : public uitest::SkinnedScreen {
   }
   // One stylus event through the frame walk, as the shell sends it.
   void Stylus(CTsFrame& frame, bool down, bool move, bool up, int x, int y) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = down;
-    s.m_move = move;
-    s.m_up = up;
-    s.m_cancel = false;
-    s.m_held = !up;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_consumed = false;
-    frame.HandleStylus();
-    if (up) s.m_capturedFrame = nullptr;
+    if (down) uitest::Press(frame, x, y);
+    if (move) uitest::Move(frame, x, y);
+    if (up) uitest::Release(frame, x, y);
   }
   std::unique_ptr<CTsFrameColourPicker> Make() {
     auto picker = std::make_unique<CTsFrameColourPicker>(CTsFrameProps());

@@ -11,6 +11,7 @@
 #include "platform/gfx/types.h"
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -54,21 +55,13 @@ class ScrollBars : public uitest::SkinnedScreen {
     bar->SetBounds(10, 20, 20, 120);
     return bar;
   }
-  // One stylus event at (x, y) with the given delta along the bar.
-  static void Stylus(CTsFrame& frame, Ev kind, int x, int y, int delta = 0) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = kind == Ev::kDown;
-    s.m_move = kind == Ev::kMove;
-    s.m_up = kind == Ev::kUp;
-    s.m_cancel = false;
-    s.m_held = kind != Ev::kUp;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_deltaX = 0;
-    s.m_deltaY = delta;
-    s.m_consumed = false;
-    frame.HandleStylus();
-    if (kind == Ev::kUp) s.m_capturedFrame = nullptr;
+  // One stylus event at (x, y); a move's delta is the shell's, from the
+  // previous point.
+  // Returns whether the bar took the event.
+  static bool Stylus(CTsFrame& frame, Ev kind, int x, int y) {
+    if (kind == Ev::kDown) return uitest::Press(frame, x, y);
+    if (kind == Ev::kMove) return uitest::Move(frame, x, y);
+    return uitest::Release(frame, x, y);
   }
 };
 
@@ -113,12 +106,12 @@ TEST_F(ScrollBars, DraggingTheThumbMovesItByTheStylusDelta) {
   ChangeLog log(bar->m_changed);
   Stylus(*bar, Ev::kDown, 15, 50);  // on the thumb: no move
   EXPECT_FLOAT_EQ(bar->m_thumbStart, 20);
-  Stylus(*bar, Ev::kMove, 15, 58, 8);
+  Stylus(*bar, Ev::kMove, 15, 58);
   EXPECT_FLOAT_EQ(bar->m_thumbStart, 28);
   EXPECT_FLOAT_EQ(bar->m_thumbEnd, 48);
   bar->m_thumbStart = 70;
   bar->m_thumbEnd = 90;
-  Stylus(*bar, Ev::kMove, 15, 105, 15);  // would end at 105
+  Stylus(*bar, Ev::kMove, 15, 105);  // would end past the track
   EXPECT_FLOAT_EQ(bar->m_thumbStart, 80);
   EXPECT_FLOAT_EQ(bar->m_thumbEnd, 100);
   EXPECT_EQ(log.senders.size(), 3u);
@@ -127,8 +120,7 @@ TEST_F(ScrollBars, DraggingTheThumbMovesItByTheStylusDelta) {
 TEST_F(ScrollBars, HiddenBarPassesTheStylusOnAndDrawsNothing) {
   auto bar = Bar(0, 100, true);
   ChangeLog log(bar->m_changed);
-  Stylus(*bar, Ev::kDown, 15, 50);
-  EXPECT_FALSE(g_stylusState.m_consumed);
+  EXPECT_FALSE(Stylus(*bar, Ev::kDown, 15, 50));
   EXPECT_EQ(g_stylusState.m_capturedFrame, nullptr);
   EXPECT_TRUE(log.senders.empty());
   EXPECT_FALSE(bar->IsFocusable());
@@ -136,8 +128,7 @@ TEST_F(ScrollBars, HiddenBarPassesTheStylusOnAndDrawsNothing) {
   EXPECT_EQ(InkColumns(0, 320, 0x0000), std::make_pair(-1, -1));
   // A smaller thumb shows it again.
   bar->m_thumbEnd = 50;
-  Stylus(*bar, Ev::kDown, 15, 110);
-  EXPECT_TRUE(g_stylusState.m_consumed);
+  EXPECT_TRUE(Stylus(*bar, Ev::kDown, 15, 110));
   EXPECT_TRUE(bar->IsFocusable());
   EXPECT_EQ(log.senders.size(), 1u);
 }
@@ -145,8 +136,7 @@ TEST_F(ScrollBars, HiddenBarPassesTheStylusOnAndDrawsNothing) {
 TEST_F(ScrollBars, NonInteractiveBarTakesTheEventAndStaysPut) {
   auto bar = Bar(20, 40, false, false);
   ChangeLog log(bar->m_changed);
-  Stylus(*bar, Ev::kDown, 15, 100);
-  EXPECT_TRUE(g_stylusState.m_consumed);
+  EXPECT_TRUE(Stylus(*bar, Ev::kDown, 15, 100));
   EXPECT_EQ(g_stylusState.m_capturedFrame, nullptr);
   EXPECT_FLOAT_EQ(bar->m_thumbStart, 20);
   EXPECT_TRUE(log.senders.empty());

@@ -10,6 +10,7 @@
 #include "platform/gfx/types.h"
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -50,17 +51,10 @@ class Sliders : public uitest::SkinnedScreen {
     return s;
   }
   static void Stylus(CTsFrame& frame, Ev kind, int x, int y) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = kind == Ev::kDown;
-    s.m_move = kind == Ev::kMove;
-    s.m_up = kind == Ev::kUp;
-    s.m_cancel = kind == Ev::kCancel;
-    s.m_held = kind == Ev::kDown || kind == Ev::kMove;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_consumed = false;
-    frame.HandleStylus();
-    if (kind == Ev::kUp || kind == Ev::kCancel) s.m_capturedFrame = nullptr;
+    if (kind == Ev::kDown) uitest::Press(frame, x, y);
+    if (kind == Ev::kMove) uitest::Move(frame, x, y);
+    if (kind == Ev::kUp) uitest::Release(frame, x, y);
+    if (kind == Ev::kCancel) uitest::Cancel(frame, x, y);
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
+#include "tests/tessel/ui/input.h"
 #include "tests/tessel/ui/skin_fixture.h"
 
 namespace {
@@ -38,28 +39,17 @@ class Tabs : public uitest::SkinnedScreen {
     return 0;
   }
   CTsFrameBorderButton* TabButton(int i) { return tabs_->m_tabBar->Tab(i); }
-  void Event(bool down, bool up, bool move, int x, int y, int dx = 0) {
-    CTsStylusState& s = g_stylusState;
-    s.m_down = down;
-    s.m_up = up;
-    s.m_move = move;
-    s.m_cancel = false;
-    s.m_held = down || move;
-    if (down) {
-      s.m_downX = x;
-      s.m_downY = y;
-    }
-    s.m_deltaX = dx;
-    s.m_currentX = s.m_hitX = x;
-    s.m_currentY = s.m_hitY = y;
-    s.m_consumed = false;
-    tabs_->HandleStylus();
+  // The stylus pressed at (x - dx, y) and dragged to (x, y), then taken
+  // away, so that the drag selects nothing.
+  void Drag(int x, int y, int dx) {
+    uitest::Press(*tabs_, x - dx, y);
+    uitest::Move(*tabs_, x, y);
+    uitest::Cancel(*tabs_, x, y);
   }
   void TapTab(int i) {
     const TsRect b = TabButton(i)->GetBounds();
     const int x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
-    Event(true, false, false, x, y);
-    Event(false, true, false, x, y);
+    uitest::Tap(*tabs_, x, y);
     g_stylusState.m_capturedFrame = nullptr;
   }
   std::vector<int> DownFlags() {
@@ -140,22 +130,22 @@ TEST_F(Tabs, DragScrollsARowWiderThanTheBarWithinItsEnds) {
   ASSERT_GT(total, 100);
   const int y = bar->GetBounds().top + 5;
 
-  Event(false, false, true, 50, y, -10);
+  Drag(50, y, -10);
   EXPECT_EQ(bar->m_scrollOffset, -10);
   EXPECT_EQ(TabButton(0)->GetBounds().left, -10);
-  Event(false, false, true, 50, y, -10000);
+  Drag(50, y, -10000);
   EXPECT_EQ(bar->m_scrollOffset, 100 - total);
-  Event(false, false, true, 50, y, 10000);
+  Drag(50, y, 10000);
   EXPECT_EQ(bar->m_scrollOffset, 0);
   // A move above the bar does not scroll it.
-  Event(false, false, true, 50, 20, -10);
+  Drag(50, 20, -10);
   EXPECT_EQ(bar->m_scrollOffset, 0);
   EXPECT_TRUE(selected_.empty());
 }
 
 TEST_F(Tabs, NarrowRowStaysAtTheLeft) {
   Make({u"A", u"B"});
-  Event(false, false, true, 20, tabs_->m_tabBar->GetBounds().top + 5, -30);
+  Drag(20, tabs_->m_tabBar->GetBounds().top + 5, -30);
   EXPECT_EQ(tabs_->m_tabBar->m_scrollOffset, 0);
 }
 
