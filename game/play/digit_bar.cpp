@@ -85,8 +85,9 @@ void SetUpBarButton(CTsFrameImageButton* button, int index, const char16_t* capt
   }
   button->m_skin.m_faceAlphaUp = CDigitBar::kAlphaUp;
   button->m_skin.m_faceAlphaDown = CDigitBar::kAlphaDown;
-  if (CTsImageSlot* font = g_gameImageSet.GameSlot(kDigitBarFontSlot))
-    button->m_skin.m_painter.SetFont(*font->GetHandle());
+  auto* set = dynamic_cast<CGameImageSet*>(g_imageSet);
+  CTsImageSlot* font = set != nullptr ? set->GameSlot(kDigitBarFontSlot) : nullptr;
+  if (font != nullptr && font->GetHandle() != nullptr) button->m_skin.m_painter.SetFont(*font->GetHandle());
 }
 
 }  // namespace
