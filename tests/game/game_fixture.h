@@ -31,6 +31,15 @@ inline std::string ShapeName(const ScreenShape& s) {
 inline constexpr ScreenShape kScreens[7] = {{240, 320}, {320, 240}, {240, 240}, {320, 320},
                                             {480, 640}, {640, 480}, {480, 480}};
 
+// A kit game of the screen's size.
+class SizedGame : public platform::Game {
+ public:
+  SizedGame(int width, int height) {
+    m_width = width;
+    m_height = height;
+  }
+};
+
 // The game state flags as they stand at load.
 inline void ResetGameFlags() {
   g_gameMode = 2;
@@ -71,7 +80,7 @@ class GameScreen : public testing::Test {
   void Use(const ScreenShape& shape) {
     Shutdown();
     harness_ = std::make_unique<platform::HeadlessHarness>(shape.width, shape.height);
-    game_ = std::make_unique<platform::Game>();
+    game_ = std::make_unique<SizedGame>(shape.width, shape.height);
     ASSERT_TRUE(harness_->Boot(game_.get()));
     g_screen.m_metrics.Query();
     g_screen.m_metrics.m_layoutKindKnown = 0;
@@ -106,7 +115,7 @@ class GameScreen : public testing::Test {
   }
 
   std::unique_ptr<platform::HeadlessHarness> harness_;
-  std::unique_ptr<platform::Game> game_;
+  std::unique_ptr<SizedGame> game_;
   std::unique_ptr<CGameImageSet> set_;
   std::unique_ptr<CGameResources> resources_;
 
