@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libjpeg62-turbo-dev libvorbis-dev libfreetype-dev
-  libcairo2-dev fonts-dejavu-core fonts-crosextra-carlito
+  libcairo2-dev libpng-dev fonts-dejavu-core fonts-crosextra-carlito
   xvfb xdotool x11-apps
 )
 

@@ -12,6 +12,8 @@
 #include "tessel/ui/core/input_state.h"
 #include "tessel/ui/core/panel.h"
 #include "tessel/ui/core/screen.h"
+#include "tessel/ui/dialogs/app_window.h"
+#include "tessel/ui/dialogs/message_box.h"
 #include "tessel/ui/gfx/image.h"
 #include "tessel/ui/res/audio.h"
 
@@ -21,6 +23,7 @@ uint8_t g_quitRequested = 0;
 uint8_t g_screenshotRequested = 0;
 
 CTsApplication::CTsApplication() {
+  TsInstallMessageBoxHooks();
   DirtyRectsInit();
   // Every application starts on a compute frame.
   g_redrawState = TsRedrawState{};
@@ -105,14 +108,14 @@ CTsFrame* CTsApplication::CreateContentPanel() {
 }
 
 CTsFrame* CTsApplication::CreateAppWindow() {
-  // The plain root: the content panel is its background, laid out over the
-  // root's bounds, drawn under its children and reached after them. The
-  // product builds its own window.
-  CTsFrameProps props;
-  props.m_clickThrough = true;
-  auto* root = new CTsFrame(props);
-  if (m_contentPanel != nullptr) root->SetBackground(m_contentPanel);
-  return root;
+  // The bars and the window's own file chooser; the product builds a window
+  // that shows its content panel.
+  CTsAppWindowProps props;
+  props.m_bars = 1;
+  props.m_keyboard = 0;
+  props.m_useGivenContent = 0;
+  props.m_content = m_contentPanel;
+  return new CTsFrameAppWindow(props);
 }
 
 void CTsApplication::End() {

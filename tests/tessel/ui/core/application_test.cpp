@@ -101,9 +101,15 @@ class TestApp : public CTsApplication {
     panel->AddChild(m_right);
     return panel;
   }
+  // A plain root showing the content panel, so that the shell's steps are
+  // seen without the application window's bars and corner redraws.
   CTsFrame* CreateAppWindow() override {
     Log(std::string("window, content ") + (ContentPanel() ? "made" : "missing"));
-    return CTsApplication::CreateAppWindow();
+    CTsFrameProps props;
+    props.m_clickThrough = true;
+    auto* root = new CTsFrame(props);
+    root->SetBackground(ContentPanel());
+    return root;
   }
   void End() override {
     Log("end");
