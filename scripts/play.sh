@@ -6,9 +6,10 @@ build=${BUILD_DIR:-$root/build-release}
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLATTISPHERE_WERROR=OFF -DLATTISPHERE_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+# The game and its resource packages; the tests are built by scripts/test.sh.
+cmake --build "$build" -j "$(nproc)" --target lattisphere
 if [ ! -x "$build/bin/lattisphere" ]; then
-  echo "The game itself is not built yet; only the tests run (scripts/test.sh)." >&2
+  echo "The build did not make the game ($build/bin/lattisphere); see the messages above." >&2
   exit 1
 fi
 exec "$build/bin/lattisphere"
