@@ -467,6 +467,16 @@ void RevealCellCommand(int column, int row) {
     solver.HintForCell(column, row, board.values, board.solution, board.glRelation, board.glFlag,
                        &g_gameDocument.history, 0, kHintApplyNextStep);
   }
+  // Only a placement in this cell counts, so the logic gets stuck on a cell
+  // that needs others filled first; the player asked for the cell, so it
+  // takes its solution digit then.
+  const int cell = CellIndex(column, row);
+  const int digit = board.solution[cell];
+  if (board.values[cell] == 0 && digit >= 1 && digit <= 9) {
+    g_hintList.RemoveKind(kHintCannotSolve);
+    board.values[cell] = static_cast<int16_t>(digit);
+    g_gameDocument.history.Push(column, row, 0, digit);
+  }
   RecomputeCandidates(board.values, board.candidates);
   StopScoring();
   StopTiming();

@@ -69,6 +69,36 @@ inline void LoadPuzzle() {
   g_gameDocument.snapshot.CopyFrom(board);
 }
 
+// The solved grid as givens with one rectangle of four cells emptied whose
+// digits read a b / b a within two boxes: both ways round are solutions.
+inline bool LoadTwoSolutionBoard() {
+  LoadPuzzle();
+  CPlayBoard& board = g_gameDocument.board;
+  for (int cell = 0; cell < kCells; ++cell) {
+    board.values[cell] = static_cast<int16_t>(board.solution[cell]);
+    board.givens[cell] = 1;
+  }
+  for (int c1 = 0; c1 < 9; ++c1) {
+    for (int c2 = c1 + 1; c2 < 9; ++c2) {
+      for (int r1 = 0; r1 < 9; ++r1) {
+        for (int r2 = r1 + 1; r2 < 9; ++r2) {
+          const int corners[] = {CellIndex(c1, r1), CellIndex(c2, r1), CellIndex(c1, r2), CellIndex(c2, r2)};
+          const uint16_t* s = board.solution;
+          if (s[corners[0]] != s[corners[3]] || s[corners[1]] != s[corners[2]]) continue;
+          if (c1 / 3 != c2 / 3 && r1 / 3 != r2 / 3) continue;
+          for (int cell : corners) {
+            board.values[cell] = 0;
+            board.givens[cell] = 0;
+          }
+          RecomputeCandidates(board.values, board.candidates);
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 class ControllerTest : public testing::Test {
  protected:
   void SetUp() override { ResetGameGlobals(); }

@@ -154,34 +154,7 @@ TEST_F(Controller, PlayInGreaterLessModeStartsWithoutCountingSolutions) {
 
 TEST_F(Controller, PlayOnATwoSolutionBoardStaysInEditMode) {
   EnterEditMode();
-  LoadPuzzle();
-  // The solved grid with one rectangle of four cells emptied whose digits
-  // read a b / b a within two boxes: both ways round are solutions.
-  CPlayBoard& board = g_gameDocument.board;
-  for (int cell = 0; cell < kCells; ++cell) {
-    board.values[cell] = static_cast<int16_t>(board.solution[cell]);
-    board.givens[cell] = 1;
-  }
-  int found = 0;
-  for (int c1 = 0; c1 < 9 && !found; ++c1) {
-    for (int c2 = c1 + 1; c2 < 9 && !found; ++c2) {
-      for (int r1 = 0; r1 < 9 && !found; ++r1) {
-        for (int r2 = r1 + 1; r2 < 9 && !found; ++r2) {
-          const int a = board.solution[CellIndex(c1, r1)], b = board.solution[CellIndex(c2, r1)];
-          if (a == board.solution[CellIndex(c2, r2)] && b == board.solution[CellIndex(c1, r2)] &&
-              (c1 / 3 == c2 / 3 || r1 / 3 == r2 / 3)) {
-            for (int cell : {CellIndex(c1, r1), CellIndex(c2, r1), CellIndex(c1, r2), CellIndex(c2, r2)}) {
-              board.values[cell] = 0;
-              board.givens[cell] = 0;
-            }
-            found = 1;
-          }
-        }
-      }
-    }
-  }
-  ASSERT_TRUE(found);
-  RecomputeCandidates(board.values, board.candidates);
+  ASSERT_TRUE(controllertest::LoadTwoSolutionBoard());
   EXPECT_EQ(CheckSolutions(false, false), 2);
   PlayCommand();
   EXPECT_EQ(g_gameMode, 2);
@@ -276,6 +249,21 @@ TEST_F(Controller, ASolvedTimedGameEntersItsTimeInTheLevelsStatistics) {
   ASSERT_EQ(EnterDigitCommand(2, 0, Digit(kSolution, 2, 0)), 1);
   EXPECT_EQ(g_gameMode, 4);
   EXPECT_EQ(g_levelStats.ForLevel(BoardSeed::kHard).GamesSolved(), 0u);
+}
+
+TEST_F(Controller, RevealingACellTheLogicCannotReachAloneStillGivesItsDigit) {
+  Play();
+  // The fresh puzzle's (2, 0) needs other cells placed before the logic can
+  // place it.
+  RevealCellCommand(2, 0);
+  EXPECT_EQ(Value(2, 0), Digit(kSolution, 2, 0));
+  EXPECT_EQ(g_gameDocument.history.end, 1);
+  EXPECT_FALSE(g_hintList.HasKind(kHintCannotSolve));
+  EXPECT_EQ(g_timingOn, 0);
+  EXPECT_EQ(g_gameMode, 3);
+  // A filled cell is left alone.
+  RevealCellCommand(0, 0);
+  EXPECT_EQ(g_gameDocument.history.end, 1);
 }
 
 TEST_F(Controller, TheBatchHandOverCopiesTheBoardLayersOnly) {
