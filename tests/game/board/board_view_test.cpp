@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/solver/candidate_board.h"
 #include "game/resources/game_resources.h"
 #include "platform/sound/sound_backend.h"
 #include "tessel/ui/core/redraw.h"
@@ -362,6 +363,47 @@ TEST_F(BoardTicks, NoScrambleNoCountdown) {
   EXPECT_EQ(g_cellDisplay[3].tier, 2);
   EXPECT_EQ(g_cellDisplay[3].points, 200);
   EXPECT_EQ(board_->m_tickCount, 25);
+}
+
+}  // namespace
+
+namespace {
+
+// One solution; row by row, cell index 9 x column + row.
+constexpr const char* kPuzzle =
+    "53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79";
+constexpr const char* kSolution =
+    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
+
+TEST_F(BoardTicks, WhenNoCellKeepsPointsTheNextStepIsSolvedAndTheBoardRatedAgain) {
+  CPlayBoard& b = g_gameDocument.board;
+  for (int column = 0; column < 9; ++column)
+    for (int row = 0; row < 9; ++row) {
+      const int cell = 9 * column + row;
+      const char given = kPuzzle[9 * row + column];
+      b.values[cell] = static_cast<int16_t>(given == '.' ? 0 : given - '0');
+      b.givens[cell] = given != '.';
+      b.solution[cell] = static_cast<uint16_t>(kSolution[9 * row + column] - '0');
+    }
+  RecomputeCandidates(b.values, b.candidates);
+  g_scrambleOn = 1;
+  g_scoringOn = 1;
+  g_gameMode = 3;
+  for (CCellDisplayState& cell : g_cellDisplay) cell.tier = 1;
+  int filled = 0;
+  for (int16_t v : b.values) filled += v != 0;
+  board_->m_tickCount = 4;
+  TickInvalidate();
+  int after = 0;
+  for (int16_t v : b.values) after += v != 0;
+  EXPECT_EQ(after, filled + 1);
+  EXPECT_EQ(Plays("132"), 1);  // the hint's sound
+  // The board was rated again: some cell has a tier above 1 once more, and
+  // the countdown starts over (the framework then counts this tick).
+  bool rated = false;
+  for (const CCellDisplayState& cell : g_cellDisplay) rated = rated || cell.tier > 1;
+  EXPECT_TRUE(rated);
+  EXPECT_EQ(board_->m_tickCount, 1);
 }
 
 }  // namespace

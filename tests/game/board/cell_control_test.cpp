@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/colour_swatch.h"
 #include "game/board/mark_colours.h"
 #include "tests/game/game_fixture.h"
 
@@ -356,6 +357,46 @@ TEST_F(CellControls, HidingLetsTheTilesAndFontsUnload) {
   // And they come back at the next draw.
   Draw();
   EXPECT_GT(InkIn(0, 0, 26, 26), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ColourSwatches : public gametest::GameScreen {};
+
+TEST_F(ColourSwatches, TheMarkColourFillsTheFaceInsideItsEdgesAtTheFullAlpha) {
+  for (const auto& shape : {kScreens[0], kScreens[4]}) {
+    Use(shape);
+    const int s = Scale();
+    CTsImageButtonProps props;
+    props.m_cellWidth = 16 * s;
+    props.m_cellHeight = 14 * s;
+    props.m_toggle = 1;
+    props.m_image.Assign(resources_->m_smallButtons);
+    for (int colour = 0; colour <= 10; ++colour) {
+      uint16_t edges[2] = {};
+      CColourSwatch swatch(props, static_cast<int16_t>(colour));
+      swatch.SetBounds(20, 20, 20 + 16 * s, 20 + 14 * s);
+      for (bool enabled : {true, false}) {
+        swatch.SetEnabled(enabled);
+        Fill(kGround);
+        swatch.Draw(nullptr, swatch.GetBounds(), 255);
+        const uint16_t inside = Pixel(20 + 4 * s, 20 + 4 * s);
+        const uint16_t edge = Pixel(20 + 4 * s - 1, 20 + 7 * s);
+        edges[enabled] = edge;
+        if (colour == 0) {
+          EXPECT_NE(inside, Rgb565(MarkColour(1)));
+        } else {
+          EXPECT_EQ(inside, Rgb565(MarkColour(colour))) << colour << " enabled " << enabled;
+          EXPECT_EQ(Pixel(20 + 12 * s - 1, 20 + 10 * s - 1), Rgb565(MarkColour(colour))) << colour;
+          EXPECT_NE(edge, inside) << colour;
+        }
+      }
+      // Disabled, the face (not the colour) is drawn at the reduced alpha.
+      EXPECT_NE(edges[0], edges[1]) << colour;
+    }
+  }
 }
 
 }  // namespace
