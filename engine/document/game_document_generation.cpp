@@ -31,10 +31,15 @@ bool CGameDocument::StartGeneration(int32_t seedNumber, int32_t level, bool S, b
   job.cancel = &cancelSignal;
 
   return generator.Start([this](CGeneratorJob& done) {
+    // A seed whose search ran out of attempts gave way to a later one; the
+    // seed record names the board the player gets.
+    const bool moved = done.seed != done.requestedSeed;
+    if (moved) seed.seed = done.seed;
     if (done.batch) {
       GameLink().LoadGeneratedBoard(done);
       return;
     }
+    if (moved) GameLink().ShowBoardDescription(seed);
     TakeGeneratedBoard(done);
     g_boardGenerated = 1;
     GameLink().OnGenerationFinished(g_options.showStatsAfterGeneration == 0);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/generator/random.h"
-#include "engine/solver/brute_force.h"
 #include "engine/solver/logical_solver.h"
+#include "engine/solver/solution_counter.h"
 #include "engine/solver/solve_guard.h"
 #include "engine/solver/technique_stats.h"
 #include "tessel/base/stopwatch.h"
@@ -159,23 +159,27 @@ bool WithinExtremeLimits(const CGeneratorJob& job, const TechniqueStats& s) {
 
 GeneratorVerdict JudgeCandidate(const CGeneratorJob& job, int rated, int clues, int relationBudget,
                                 const TechniqueStats& stats) {
+  return JudgeRating(job, rated, clues, relationBudget, stats.stuckRuns != 0,
+                     WithinExtremeLimits(job, stats));
+}
+
+GeneratorVerdict JudgeRating(const CGeneratorJob& job, int rated, int clues, int relationBudget, bool stuck,
+                             bool withinLimits) {
   // Clue limits per level, classic and Greater/Less; eXtreme has its own rule.
   static constexpr int kClassicClues[5] = {37, 34, 31, 30, 30};
   static constexpr int kGlClues[5] = {32, 24, 20, 16, 12};
   const int level = std::clamp(job.level, 1, 5);
-  const bool stuck = stats.stuckRuns != 0;
   if (level < 5) {
     if (rated > level) return GeneratorVerdict::kTooHard;
     const int limit = job.glMode ? kGlClues[level - 1] : kClassicClues[level - 1];
     return rated == level && clues < limit ? GeneratorVerdict::kAccepted : GeneratorVerdict::kNeither;
   }
   if (!job.glMode) {
-    return rated == 5 && clues < 30 && (WithinExtremeLimits(job, stats) || stuck)
-               ? GeneratorVerdict::kAccepted
-               : GeneratorVerdict::kNeither;
+    return rated == 5 && clues < 30 && (withinLimits || stuck) ? GeneratorVerdict::kAccepted
+                                                               : GeneratorVerdict::kNeither;
   }
   if (rated > 5) return GeneratorVerdict::kTooHard;
-  return clues < 12 && relationBudget < 60 && (stuck || (rated == 5 && WithinExtremeLimits(job, stats)))
+  return clues < 12 && relationBudget < 60 && (stuck || (rated == 5 && withinLimits))
              ? GeneratorVerdict::kAccepted
              : GeneratorVerdict::kNeither;
 }
@@ -204,7 +208,7 @@ void FillRandomGrid(CandidateBoard& grid) {
         }
       }
       PlaceDigit(scratch, column, row, digit);
-      if (BruteForceSearch(&scratch, scratch, nullptr, nullptr, false, false, nullptr, 0)) {
+      if (CanComplete(scratch)) {
         PlaceDigit(grid, column, row, digit);
         break;
       }
@@ -215,18 +219,113 @@ void FillRandomGrid(CandidateBoard& grid) {
 
 namespace {
 
+// What the search needs to know of one rated test board. The rating is a
+// function of the test board alone (its values are the grid's digits at the
+// filled cells, its relation words the grid's digits, only the group flags
+// vary), and the search meets the same board again and again after restarts,
+// so the facts are kept per board for the rest of the generation.
+struct RatingFacts {
+  bool candidate;  // one solution, and solved by logic or stuck where that is allowed
+  bool stuck;
+  bool withinLimits;
+  uint8_t rated;
+};
+
+// The filled cells of a test board (bits 0-80) and, in Greater/Less mode,
+// its group flags (bits 81-161).
+struct BoardKey {
+  uint64_t word[3];
+  bool operator==(const BoardKey&) const = default;
+};
+
+BoardKey KeyOf(const int16_t* values, const uint8_t* flags) {
+  BoardKey key{{0, 0, 0}};
+  for (int cell = 0; cell < kCells; ++cell) {
+    if (values[cell]) key.word[cell / 64] |= uint64_t{1} << (cell % 64);
+    if (flags && flags[cell]) key.word[(cell + kCells) / 64] |= uint64_t{1} << ((cell + kCells) % 64);
+  }
+  return key;
+}
+
+// Open addressing, grown by doubling up to a fixed size; once full it keeps
+// what it has and the search rates the rest again.
+class RatingCache {
+ public:
+  bool Find(const BoardKey& key, RatingFacts* facts) const {
+    if (m_slots.empty()) return false;
+    for (size_t i = Hash(key) & m_mask;; i = (i + 1) & m_mask) {
+      const Slot& slot = m_slots[i];
+      if (!slot.used) return false;
+      if (slot.key == key) {
+        *facts = slot.facts;
+        return true;
+      }
+    }
+  }
+
+  void Insert(const BoardKey& key, const RatingFacts& facts) {
+    if (2 * (m_count + 1) > m_slots.size()) {
+      if (m_slots.size() >= kMaxSlots) return;
+      Grow();
+    }
+    size_t i = Hash(key) & m_mask;
+    while (m_slots[i].used) i = (i + 1) & m_mask;
+    m_slots[i] = {key, facts, true};
+    ++m_count;
+  }
+
+ private:
+  struct Slot {
+    BoardKey key;
+    RatingFacts facts;
+    bool used;
+  };
+  // 16 MB of slots at most.
+  static constexpr size_t kMaxSlots = size_t{1} << 19;
+
+  static size_t Hash(const BoardKey& key) {
+    uint64_t h = key.word[0] * 0x9E3779B97F4A7C15u;
+    h ^= (key.word[1] + (h >> 29)) * 0xBF58476D1CE4E5B9u;
+    h ^= (key.word[2] + (h >> 31)) * 0x94D049BB133111EBu;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+
+  void Grow() {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 4096 : 2 * old.size(), Slot{});
+    m_mask = m_slots.size() - 1;
+    m_count = 0;
+    for (const Slot& slot : old)
+      if (slot.used) Insert(slot.key, slot.facts);
+  }
+
+  std::vector<Slot> m_slots;
+  size_t m_mask = 0;
+  size_t m_count = 0;
+};
+
 struct Search {
+  Search(CGeneratorJob& request, GeneratorSymmetry groups, bool checkEvery)
+      : job(request),
+        symmetry(groups),
+        count(PositionCount(groups)),
+        gl(request.glMode != 0),
+        checkEveryAttempt(checkEvery) {}
+
   CGeneratorJob& job;
   GeneratorSymmetry symmetry;
   int count;
   bool gl;
   bool checkEveryAttempt;
-  int positions[kCells];
+  int positions[kCells] = {};
   int restart = 0;
-  uint16_t solution[kCells];
+  uint32_t attempts = 0;
+  bool exhausted = false;
+  uint16_t solution[kCells] = {};
   // One board per depth, allocated once for the generation.
   std::unique_ptr<int16_t[][kCells]> boards;
   std::unique_ptr<GlRelationRecord[]> records;
+  RatingCache cache;
 
   bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
 
@@ -234,20 +333,59 @@ struct Search {
   // in Greater/Less mode.
   bool Unique(const int16_t* test) const {
     const CLogicalSolver& s = g_generatorSolver;
-    int16_t out[kCells];
-    int32_t solutions = 0;
-    BruteForceSolve(out, test, s.glRelation, s.glFlag, gl, true, &solutions, 2);
-    return solutions == 1;
+    return CountSolutions(test, s.glRelation, s.glFlag, gl, 2, nullptr) == 1;
   }
+
+  // Rates the test board that stands in the generator solver; true when the
+  // solver's solution is still the search's solution board afterwards (it
+  // always is for a board whose one solution is the grid; a board that
+  // changed it is not kept in the cache).
+  bool Rate(const int16_t* test, int clues, RatingFacts* facts);
 
   int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record);
 };
+
+bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
+  CLogicalSolver& solver = g_generatorSolver;
+  // The uniqueness check is what the rating costs most. A board that the
+  // logic solves has one solution, since every technique only draws
+  // conclusions that hold in every solution; so the run skips the check and
+  // the board is counted only when it could still be taken without being
+  // solved: stuck while pure logic is not demanded. That gives the same
+  // verdicts as a check before every run; checkEveryAttempt keeps that form
+  // to show it. The Greater/Less run skips the check in every form.
+  int16_t h = solver.Run(job.level, gl || !checkEveryAttempt);
+  const TechniqueStats& stats = *solver.stats;
+  const bool takeStuck = h < 0 && stats.stuckRuns != 0 && !job.P;
+  if (!gl && !checkEveryAttempt && takeStuck && !Unique(test)) h = 0;
+  bool kept = true;
+  if (h != 0) {
+    kept = std::memcmp(solution, solver.solution, sizeof solution) == 0;
+    std::memcpy(solution, solver.solution, sizeof solution);
+  }
+  // A board counts when it has exactly one solution and the logic solved it,
+  // or got stuck on it while pure logic is not demanded. A classic h of 0
+  // is a failed uniqueness check (a stuck run clears its solution count, so
+  // h says what the check found); the Greater/Less board that the logic
+  // did not solve is counted here.
+  facts->candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || Unique(test)));
+  facts->stuck = stats.stuckRuns != 0;
+  facts->withinLimits = WithinExtremeLimits(job, stats);
+  facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
+  if (facts->candidate) solver.stats->clues = static_cast<uint16_t>(clues);
+  return kept;
+}
 
 int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record) {
   if (Cancelled()) return 1;
   CLogicalSolver& solver = g_generatorSolver;
   int result = 0;
   for (int i = 0; i < n; ++i) {
+    if (attempts == job.attemptBudget) {
+      exhausted = true;
+      return 1;
+    }
+    ++attempts;
     const int p = positions[depth];
     std::memcpy(solver.values, board, sizeof solver.values);
     std::memcpy(solver.solution, solution, sizeof solver.solution);
@@ -264,28 +402,18 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     const int c = clues - RemoveAtPosition(symmetry, solver.values, p);
     int16_t test[kCells];
     std::memcpy(test, solver.values, sizeof test);
-    // The uniqueness check is what the rating costs most. A board that the
-    // logic solves has one solution, since every technique only draws
-    // conclusions that hold in every solution; so the run skips the check and
-    // the board is counted only when it could still be taken without being
-    // solved: stuck while pure logic is not demanded. That gives the same
-    // verdicts as a check before every run; checkEveryAttempt keeps that form
-    // to show it. The Greater/Less run skips the check in every form.
-    int16_t h = solver.Run(job.level, gl || !checkEveryAttempt);
-    const TechniqueStats& stats = *solver.stats;
-    const bool takeStuck = h < 0 && stats.stuckRuns != 0 && !job.P;
-    if (!gl && !checkEveryAttempt && takeStuck && !Unique(test)) h = 0;
-    if (h != 0) std::memcpy(solution, solver.solution, sizeof solution);
-    // A board counts when it has exactly one solution and the logic solved it,
-    // or got stuck on it while pure logic is not demanded. A classic h of 0
-    // is a failed uniqueness check (a stuck run clears its solution count, so
-    // h says what the check found); the Greater/Less board that the logic
-    // did not solve is counted here.
-    const bool candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || Unique(test)));
-    if (candidate) {
-      const int rated = stats.RateLevel(gl);
-      solver.stats->clues = static_cast<uint16_t>(c);
-      const GeneratorVerdict verdict = JudgeCandidate(job, rated, c, d, stats);
+    const BoardKey key = KeyOf(test, gl ? solver.glFlag : nullptr);
+    RatingFacts facts;
+    bool rated = false;
+    if (!cache.Find(key, &facts)) {
+      if (Rate(test, c, &facts)) cache.Insert(key, facts);
+      rated = true;
+    }
+    if (facts.candidate) {
+      GeneratorVerdict verdict = JudgeRating(job, facts.rated, c, d, facts.stuck, facts.withinLimits);
+      // The board to deliver comes from a rating run of its own: the solver's
+      // solution and statistics are the job's result.
+      if (verdict == GeneratorVerdict::kAccepted && !rated) Rate(test, c, &facts);
       if (verdict == GeneratorVerdict::kAccepted && !Unique(test)) {
         // Only a technique that concluded something false could get here; the
         // board is not delivered, and the search goes on as after a failed
@@ -326,9 +454,11 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
   return result;
 }
 
-}  // namespace
+// One seed's generation: the grid, then the search until it accepts a
+// board, is cancelled or has used the job's attempt budget.
+enum class SeedOutcome { kBoard, kCancelled, kExhausted };
 
-bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
+SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
   LcgSeed(static_cast<uint32_t>(job.seed));
   CandidateBoard grid;
   FillRandomGrid(grid);
@@ -342,8 +472,7 @@ bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
   std::memset(job.glFlag, 0, sizeof job.glFlag);
 
   const GeneratorSymmetry symmetry = SymmetryFromFlags(job.S, job.V, job.H, job.Q);
-  Search search{job,     symmetry, PositionCount(symmetry), job.glMode != 0, checkEveryAttempt, {}, 0, {},
-                nullptr, nullptr};
+  Search search(job, symmetry, checkEveryAttempt);
   for (int i = 0; i < search.count; ++i) search.positions[i] = i;
   for (int j = 0; j < search.count; ++j) {
     const int k = j + static_cast<int>(LcgDraw(static_cast<uint32_t>(search.count - j)));
@@ -361,7 +490,28 @@ bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
 
   while (!search.Run(0, search.count, 81, 81, board, &record)) {
   }
-  return !search.Cancelled();
+  job.attempts = search.attempts;
+  if (search.exhausted) return SeedOutcome::kExhausted;
+  return search.Cancelled() ? SeedOutcome::kCancelled : SeedOutcome::kBoard;
+}
+
+}  // namespace
+
+bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
+  job.requestedSeed = job.seed;
+  job.seedsGivenUp = 0;
+  for (;;) {
+    switch (GenerateFromSeed(job, checkEveryAttempt)) {
+      case SeedOutcome::kBoard:
+        return true;
+      case SeedOutcome::kCancelled:
+        return false;
+      case SeedOutcome::kExhausted:
+        job.seed = NextBoardSeed(job.seed);
+        ++job.seedsGivenUp;
+        break;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -52,6 +52,19 @@ inline int SetRelationFlags(GeneratorSymmetry symmetry, GlRelationRecord& record
   return SetRelationFlags(symmetry, record.relation, record.flag, p, bit);
 }
 
+// The attempts (rated test boards) that one seed's search may make. The
+// search ends only when it accepts a board, and some requests would run for
+// hours; a count rather than a time keeps the result reproducible. It lies
+// far above the most that any request that ends today takes, so all of those
+// keep their boards.
+inline constexpr uint32_t kGeneratorAttemptBudget = 1000000;
+
+// The seed after a seed whose search ran out of attempts: the next one,
+// wrapping after 999999.
+constexpr int32_t NextBoardSeed(int32_t seed) {
+  return (seed + 1) % 1000000;
+}
+
 class CGeneratorJob : public CTsObject {
  public:
   // The request, as the board's seed record holds it.
@@ -72,6 +85,16 @@ class CGeneratorJob : public CTsObject {
   uint16_t glRelation[kCells] = {};
   uint8_t glFlag[kCells] = {};
 
+  // The attempts each seed may take; when a seed's search uses them all
+  // without accepting a board, the generation starts again from the next
+  // seed, and `seed` names the board that was made in the end.
+  uint32_t attemptBudget = kGeneratorAttemptBudget;
+  // Result: the seed first asked for, the seeds given up on the way, and the
+  // attempts of the seed that gave the board.
+  int32_t requestedSeed = 0;
+  int32_t seedsGivenUp = 0;
+  uint32_t attempts = 0;
+
   uint32_t startTick = 0, elapsed = 0, endTick = 0;
   uint8_t batch = 0;
   uint8_t glMode = 0;
@@ -88,10 +111,16 @@ enum class GeneratorVerdict { kNeither, kTooHard, kAccepted };
 // count, relationBudget what is left of the Greater/Less budget.
 GeneratorVerdict JudgeCandidate(const CGeneratorJob& job, int rated, int clues, int relationBudget,
                                 const TechniqueStats& stats);
+// The same from what the statistics say: stuck runs, and every counter
+// within the eXtreme limits.
+GeneratorVerdict JudgeRating(const CGeneratorJob& job, int rated, int clues, int relationBudget, bool stuck,
+                             bool withinLimits);
 
 // The whole generation on the calling thread: seeds g_lcgState, fills a
-// random grid, runs the search and writes the result into job. False when
-// the job's cancel signal stopped it (the result layers are then undefined).
+// random grid, runs the search and writes the result into job; a seed whose
+// search runs out of attempts gives way to the next seed (job.seed then
+// names the board). False when the job's cancel signal stopped it (the
+// result layers are then undefined).
 // Uses g_generatorSolver and the solver's single working state.
 // checkEveryAttempt runs the brute-force uniqueness check before every rating
 // run, as the plain form of the search does; the boards are the same, only

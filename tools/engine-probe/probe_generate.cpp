@@ -45,7 +45,7 @@ bool ParseNumber(const char* text, long low, long high, long* out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: engine-probe generate --seed S --level L [--symmetry S|V|H|Q|N] [--gl] [--pure] "
-               "[--count N]\n");
+               "[--count N] [--budget N]\n");
   return 2;
 }
 
@@ -59,7 +59,7 @@ double Percentile(std::vector<double> sorted, double q) {
 }  // namespace
 
 int GenerateCommand(int argc, char** argv) {
-  long seed = -1, level = -1, count = 1;
+  long seed = -1, level = -1, count = 1, budget = kGeneratorAttemptBudget;
   char symmetry = 'S';
   bool gl = false, pure = false;
   for (int i = 0; i < argc; ++i) {
@@ -68,6 +68,8 @@ int GenerateCommand(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 0, 999999, &seed)) return Usage();
     } else if (arg == "--level" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], 1, 5, &level)) return Usage();
+    } else if (arg == "--budget" && i + 1 < argc) {
+      if (!ParseNumber(argv[++i], 1, 4000000000L, &budget)) return Usage();
     } else if (arg == "--count" && i + 1 < argc) {
       if (!ParseNumber(argv[++i], 1, 1000000, &count)) return Usage();
     } else if (arg == "--symmetry" && i + 1 < argc) {
@@ -90,7 +92,8 @@ int GenerateCommand(int argc, char** argv) {
   const char* letters = "SVHQ";
   for (int k = 0; k < 4; ++k) g_options.symmetry[k] = symmetry == letters[k] ? 1 : 0;
 
-  std::printf("# board solution seed clues level ms\n");
+  g_gameDocument.generator.job.attemptBudget = static_cast<uint32_t>(budget);
+  std::printf("# board solution seed clues level attempts ms\n");
   std::vector<double> times;
   CLogicalSolver rater;
   TechniqueStats stats{};
@@ -108,8 +111,12 @@ int GenerateCommand(int argc, char** argv) {
     int clues = 0;
     for (int i = 0; i < 81; ++i) clues += board.values[i] != 0;
     rater.RateBoard(board.values, board.glRelation, board.glFlag, &stats);
-    std::printf("%s %s %06d %d %d %.1f\n", RowText(board.values).c_str(), RowText(board.solution).c_str(),
-                boardSeed, clues, stats.RateLevel(gl), ms);
+    const CGeneratorJob& job = g_gameDocument.generator.job;
+    if (job.seedsGivenUp)
+      std::printf("# seed %06d: %d seed(s) ran out of %u attempts; the board is seed %06d's\n", boardSeed,
+                  job.seedsGivenUp, job.attemptBudget, job.seed);
+    std::printf("%s %s %06d %d %d %u %.1f\n", RowText(board.values).c_str(), RowText(board.solution).c_str(),
+                job.seed, clues, stats.RateLevel(gl), job.attempts, ms);
     std::fflush(stdout);
   }
   std::fprintf(stderr, "boards: %zu  median ms: %.1f  p90 ms: %.1f  max ms: %.1f\n", times.size(),

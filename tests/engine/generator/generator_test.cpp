@@ -322,6 +322,47 @@ TEST_F(GeneratorTest, SkippingTheUniquenessCheckOfSolvedBoardsChangesNoBoard) {
   }
 }
 
+// Seed 1, classic Hard, quad symmetry, pure logic takes 723 attempts
+// (generated_boards.txt). With one attempt fewer the seed gives way to the
+// next, whose board is then the board of that seed asked for directly.
+TEST_F(GeneratorTest, ASeedThatRunsOutOfAttemptsGivesWayToTheNext) {
+  CGeneratorJob enough = MakeJob(1, 4, GeneratorSymmetry::kQuad, false, true);
+  enough.attemptBudget = 723;
+  ASSERT_TRUE(GenerateBoard(enough));
+  EXPECT_EQ(enough.seed, 1);
+  EXPECT_EQ(enough.requestedSeed, 1);
+  EXPECT_EQ(enough.seedsGivenUp, 0);
+  EXPECT_EQ(enough.attempts, 723u);
+
+  CGeneratorJob short1 = MakeJob(1, 4, GeneratorSymmetry::kQuad, false, true);
+  short1.attemptBudget = 722;
+  ASSERT_TRUE(GenerateBoard(short1));
+  EXPECT_EQ(short1.requestedSeed, 1);
+  EXPECT_GE(short1.seedsGivenUp, 1);
+  EXPECT_EQ(short1.seed, 1 + short1.seedsGivenUp);
+  EXPECT_LE(short1.attempts, 722u);
+  EXPECT_NE(std::memcmp(short1.board.values, enough.board.values, sizeof short1.board.values), 0);
+
+  CGeneratorJob direct = MakeJob(short1.seed, 4, GeneratorSymmetry::kQuad, false, true);
+  direct.attemptBudget = 722;
+  ASSERT_TRUE(GenerateBoard(direct));
+  EXPECT_EQ(direct.seedsGivenUp, 0);
+  EXPECT_EQ(direct.attempts, short1.attempts);
+  EXPECT_EQ(std::memcmp(short1.board.values, direct.board.values, sizeof direct.board.values), 0);
+  EXPECT_EQ(std::memcmp(short1.solution, direct.solution, sizeof direct.solution), 0);
+
+  // And again the same, whatever ran before.
+  CGeneratorJob again = MakeJob(1, 4, GeneratorSymmetry::kQuad, false, true);
+  again.attemptBudget = 722;
+  LcgSeed(5);
+  ASSERT_TRUE(GenerateBoard(again));
+  EXPECT_EQ(again.seed, short1.seed);
+  EXPECT_EQ(std::memcmp(short1.board.values, again.board.values, sizeof again.board.values), 0);
+
+  EXPECT_EQ(NextBoardSeed(41), 42);
+  EXPECT_EQ(NextBoardSeed(999999), 0);
+}
+
 TEST_F(GeneratorTest, ARaisedCancelSignalStopsTheSearchAtOnce) {
   std::atomic<bool> cancel{true};
   CGeneratorJob job = MakeJob(7, 5, GeneratorSymmetry::kNone, true, true);

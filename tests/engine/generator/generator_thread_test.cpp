@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -227,6 +228,25 @@ TEST_F(GeneratorThreadDocument, AStartWhileOneRunsTakesTheSeedButMakesNoSecondBo
                                                    "ShowBoardDescription(000032RQP)", "ClearHintsAndRefresh",
                                                    "OnGenerationFinished(0)"}));
   EXPECT_EQ(DrainGeneratorHandOvers(), 0);
+}
+
+// A seed that runs out of attempts gives way to the next, and the seed record
+// the game shows follows the board.
+TEST_F(GeneratorThreadDocument, TheSeedRecordNamesTheSeedTheBoardCameFrom) {
+  g_options.showStatsAfterGeneration = 1;
+  CGameDocument document;
+  document.generator.job.attemptBudget = 722;
+  ASSERT_TRUE(document.StartGeneration(1, 4, false, false, false, true, true, false));
+  WaitForGenerator();
+  const CGeneratorJob& job = document.generator.job;
+  ASSERT_GE(job.seedsGivenUp, 1);
+  EXPECT_EQ(document.seed.seed, job.seed);
+  EXPECT_EQ(document.seed.level, 4);
+  char moved[32];
+  std::snprintf(moved, sizeof moved, "ShowBoardDescription(%06dHQP)", job.seed);
+  EXPECT_EQ(game_.calls,
+            (std::vector<std::string>{"ShowBoardDescription(000001HQP)", "ResetBoardForNewGame", moved,
+                                      "ClearHintsAndRefresh", "OnGenerationFinished(0)"}));
 }
 
 TEST_F(GeneratorThreadDocument, BatchBoardGoesToTheGameAlone) {
