@@ -383,7 +383,7 @@ TEST(PlayLayout, TheNumberPadOpensBesideTheCellWithRoomForItsShadows) {
     const int s = hi ? 2 : 1;
     CNumberPadStyle style;
     style.m_buttonWidth = style.m_buttonHeight = 20 * s;
-    const int cells[4][2] = {0, 0, {4, 4}, {8, 8}, {8, 0}};
+    const int cells[4][2] = {{0, 0}, {4, 4}, {8, 8}, {8, 0}};
     for (int i = 0; i < 4; ++i) {
       const int c = cells[i][0], r = cells[i][1];
       const int x = e.board.left + (c / 3) * 3 * s + c * 26 * s + 13 * s;
