@@ -17,6 +17,7 @@
 #include "model/level_stats.h"
 #include "model/options.h"
 #include "tessel/base/stopwatch.h"
+#include "tessel/ui/res/audio.h"
 
 namespace controllertest {
 
@@ -35,6 +36,7 @@ inline int Digit(std::string_view text, int column, int row) {
 inline void ResetGameGlobals() {
   g_options = GameOptions();
   g_skipSplash = 0;
+  g_soundMuted = 0;
   g_gameMode = 2;
   g_previousGameMode = 2;
   g_editMode = g_timingOn = g_scoringOn = g_scrambleOn = g_blackoutOn = g_timerPaused = 0;

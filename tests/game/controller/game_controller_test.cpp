@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <vector>
 
 #include "engine/generator/generator.h"
 #include "engine/hints/hint_step.h"
 #include "engine/solver/solve_guard.h"
 #include "game/controller/game_commands.h"
 #include "game/controller/mode_entry.h"
+#include "tessel/base/archive.h"
+#include "tessel/ui/core/application.h"
+#include "tessel/ui/res/audio.h"
 #include "tests/game/controller/controller_fixture.h"
 
 namespace {
@@ -36,6 +40,58 @@ class Controller : public controllertest::ControllerTest {
   }
   int Value(int column, int row) const { return g_gameDocument.board.values[CellIndex(column, row)]; }
 };
+
+TEST_F(Controller, InstallingPutsTheControllerBehindTheEnginesLinkTheSoundSwitchAndTheFrameRate) {
+  InstallGameController();
+  Play();
+  g_scrambleOn = g_scoringOn = 1;
+  g_cellDisplay[CellIndex(2, 0)].points = 120;
+  // The engine scores the entry through the link.
+  ASSERT_EQ(g_gameDocument.EnterDigit(2, 0, Digit(kSolution, 2, 0)), 1);
+  EXPECT_EQ(g_score, 120);
+
+  const TsFrameRate rate = g_frameRate;
+  const int32_t period = g_framePeriod;
+  SetGeneratorFrameRate(3, 333);
+  EXPECT_EQ(g_frameRate.current, 3);
+  EXPECT_EQ(g_framePeriod, 333);
+  SetGeneratorFrameRate(15, 66);
+  EXPECT_EQ(g_frameRate.current, 15);
+  EXPECT_EQ(g_framePeriod, 66);
+  g_frameRate = rate;
+  g_framePeriod = period;
+
+  // A stored options record switches the sound as it is read.
+  std::vector<uint8_t> bytes(256);
+  CTsArchive archive;
+  archive.BeginWrite(bytes.data(), bytes.size());
+  GameOptions quiet;
+  quiet.soundOn = 0;
+  ASSERT_TRUE(quiet.Serialize(archive));
+  archive.BeginRead(bytes.data(), archive.GetSize());
+  ASSERT_TRUE(g_options.Serialize(archive));
+  EXPECT_EQ(g_soundMuted, 1);
+
+  UninstallGameController();
+  g_audio.SetMute(false);
+  g_cellDisplay[CellIndex(3, 0)].points = 500;
+  ASSERT_EQ(g_gameDocument.EnterDigit(3, 0, Digit(kSolution, 3, 0)), 1);
+  EXPECT_EQ(g_score, 120);
+}
+
+TEST_F(Controller, ResettingTheGameStateClearsEveryFlagButTheMoveTrail) {
+  g_boardGenerated = g_editMode = g_blackoutOn = g_scrambleOn = g_scoringOn = g_timingOn = g_timerPaused = 1;
+  g_showMoveTrail = 1;
+  g_score = 80;
+  g_lastScoreChange = -20;
+  ResetGameState();
+  for (uint8_t flag :
+       {g_boardGenerated, g_editMode, g_blackoutOn, g_scrambleOn, g_scoringOn, g_timingOn, g_timerPaused})
+    EXPECT_EQ(flag, 0);
+  EXPECT_EQ(g_showMoveTrail, 1);
+  EXPECT_EQ(g_score, 0);
+  EXPECT_EQ(g_lastScoreChange, 0);
+}
 
 struct ScoreCase {
   int32_t points;
