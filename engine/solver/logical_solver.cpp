@@ -268,11 +268,7 @@ int CLogicalSolver::PlaceFound(int column, int row, int digitIndex, int hidden, 
 int CLogicalSolver::TraceAndApply(TechniqueStats* statistics) {
   SolverStep* last = g_solverStepPool.lastPlacement;
   if (!last) return 0;
-  for (SolverStep* q = last; q; q = q->next) {
-    q->needed = 0;
-    q->visited = 0;
-    if (q == g_solverStepPool.head) break;
-  }
+  ClearTraceMarks(last);
   SetTraceStats(statistics);
   const int tracedPoints = TraceStep(last);
   if (!ratingMode) {
@@ -388,10 +384,13 @@ int16_t CLogicalSolver::Run(int limit, bool skipCheck) {
     points = 0;
     InitState();
     while (!solved && !notFound) {
+      // Every record older than this one is an elimination kept from the
+      // steps before, and a step only adds records after it.
+      const SolverStep* before = g_solverStepPool.newest;
       Step(limit);
       // Only the eliminations of placed digits carry over between steps.
       SolverStep* q = g_solverStepPool.newest;
-      while (q) {
+      while (q && q != before) {
         SolverStep* older = q == g_solverStepPool.head ? nullptr : q->next;
         if (q->type != kStepElimination) SolverStepRelease(q);
         q = older;

@@ -40,9 +40,26 @@ int Count(uint16_t& counter, uint16_t flag, int points) {
   return points;
 }
 
+// The records whose needed and visited flags a trace has set since
+// ClearTraceMarks last ran: a trace reaches few of the records, so clearing
+// these is what clearing every older record comes to. Each record enters
+// once, when it is first visited; more than the pool holds means traces ran
+// without a clear in between, and the next clear walks the whole list.
+SolverStep* s_marked[kSolverStepPoolSize];
+int s_markedCount = 0;
+bool s_markedOverflow = false;
+
+void Remember(SolverStep* q) {
+  if (s_markedCount < kSolverStepPoolSize)
+    s_marked[s_markedCount++] = q;
+  else
+    s_markedOverflow = true;
+}
+
 // Marking counts a record without tracing it further. It also sets the
 // visited flag, so a record counts at most once per traced placement.
 void Mark(SolverStep* q, uint8_t sub) {
+  Remember(q);
   q->needed = 1;
   q->visited = 1;
   q->sub = sub;
@@ -277,8 +294,25 @@ void SetTraceStats(TechniqueStats* stats) {
   s_traceStats = stats ? stats : &s_dummyStats;
 }
 
+void ClearTraceMarks(SolverStep* last) {
+  if (s_markedOverflow) {
+    for (SolverStep* q = last; q; q = q->next) {
+      q->needed = 0;
+      q->visited = 0;
+      if (q == g_solverStepPool.head) break;
+    }
+  } else {
+    for (int i = 0; i < s_markedCount; ++i) s_marked[i]->needed = s_marked[i]->visited = 0;
+    last->needed = 0;
+    last->visited = 0;
+  }
+  s_markedCount = 0;
+  s_markedOverflow = false;
+}
+
 int TraceStep(SolverStep* r) {
   if (r->visited) return 0;
+  Remember(r);
   r->needed = 1;
   r->visited = 1;
   TechniqueStats& s = *s_traceStats;

@@ -59,4 +59,10 @@ struct TechniqueStats {
 // in the current used list, counts it in the statistics named by
 // SetTraceStats, and returns the points.
 int TraceStep(SolverStep* record);
+// Clears needed and visited on the last placement and every older record of
+// the used list, as a trace needs before it starts. Only the trace sets
+// those flags between two clears (allocation clears them too, and the hint
+// steps' marking of every record ends a solve), so the records it set are
+// all there is to clear.
+void ClearTraceMarks(SolverStep* last);
 void SetTraceStats(TechniqueStats* stats);
