@@ -103,7 +103,10 @@ void ResetGameState() {
 }
 
 bool GenerationBlocksPlay() {
-  return GeneratorRunning();
+  // The generator gives the solver back just before its hand-over, which
+  // runs here on the UI thread with the running flag still set: what the
+  // hand-over starts (play, when the statistics are skipped) must run.
+  return GeneratorRunning() && SolveGuard::Busy();
 }
 
 void SetGameMode(int mode) {

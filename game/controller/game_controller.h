@@ -95,6 +95,6 @@ void LoadGeneratedBoard(const CGeneratorJob& job);
 void GenerateDailyBoards();
 
 // True while the game must not start a solve of its own or let the player
-// change the board: a generation runs (it owns the solver and is about to
-// replace the board).
+// change the board: a generation is searching (it owns the solver and is
+// about to replace the board). Its hand-over is not blocked.
 bool GenerationBlocksPlay();

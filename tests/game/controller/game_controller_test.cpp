@@ -11,6 +11,7 @@
 #include "engine/hints/hint_step.h"
 #include "engine/solver/solve_guard.h"
 #include "game/controller/game_commands.h"
+#include "game/controller/game_screen_link.h"
 #include "game/controller/mode_entry.h"
 #include "tessel/base/archive.h"
 #include "tessel/ui/core/application.h"
@@ -379,6 +380,36 @@ TEST_F(Controller, WhileAGenerationRunsNothingSolvesOrChangesTheBoard) {
   }
   RevealCellCommand(2, 0);
   EXPECT_EQ(g_gameMode, 4);
+}
+
+// A generation whose statistics are skipped starts play from its own
+// hand-over, before the generator has cleared its running flag.
+TEST_F(Controller, AGeneratedBoardStartsPlayFromTheHandOver) {
+  struct Screen : CGameScreenLink {
+    void OnGenerationFinished(bool dismissStats) override {
+      finished = true;
+      if (dismissStats && g_boardGenerated) {
+        g_boardGenerated = 0;
+        PlayCommand();
+      }
+    }
+    bool finished = false;
+  } screen;
+  SetGameScreenLink(&screen);
+  InstallGameController();
+  g_options.showStatsAfterGeneration = 0;
+  EnterEditMode();
+  ASSERT_TRUE(g_gameDocument.StartGeneration(4711, BoardSeed::kEasy, true, false, false, false, true, false));
+  EXPECT_TRUE(GenerationBlocksPlay() || !GeneratorRunning());
+  WaitForGenerator();
+  UninstallGameController();
+  SetGameScreenLink(nullptr);
+  EXPECT_TRUE(screen.finished);
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_EQ(g_timingOn, 1);
+  int givens = 0;
+  for (uint8_t given : g_gameDocument.board.givens) givens += given;
+  EXPECT_GT(givens, 16);
 }
 
 }  // namespace
