@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -98,8 +99,11 @@ class BoardScreen : public GameScreen {
       for (int x = 0; x < s->width; ++x) before_[static_cast<size_t>(y * s->width + x)] = s->Row(y)[x];
   }
   uint16_t Before(int x, int y) { return before_[static_cast<size_t>(y * BackBuffer()->width + x)]; }
-  // Pixels of the rectangle that differ from the remembered screen.
+  // Pixels of the rectangle (within the screen) that differ from the
+  // remembered screen.
   int ChangedIn(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, BackBuffer()->width), y1 = std::min(y1, BackBuffer()->height);
     int changed = 0;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) changed += Pixel(x, y) != Before(x, y);

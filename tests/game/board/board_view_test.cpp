@@ -254,6 +254,26 @@ TEST_F(BoardView, MoveTrailMarksTheLastThreeMovesAndTheThreeToRedo) {
   }
 }
 
+TEST_F(BoardView, TheScratchPadLiesOverTheCellsWhenShown) {
+  MakeBoard(kScreens[0]);
+  resources_->CopyBoardTile(0);
+  board_->Cell(4, 4)->m_own.digit = 6;
+  board_->Cell(4, 4)->m_own.DigitText(board_->Cell(4, 4)->m_caption);
+  Draw();
+  Remember();
+  CTsFrameCanvas* canvas = board_->Canvas();
+  EXPECT_EQ(canvas->GetBrushColour(), CTsFrameCanvas::kKeyColour);
+  canvas->SetVisible(true);
+  Draw();
+  // A white veil at alpha 100 over everything, the digit included.
+  const TsRect r = CellRect(4, 4);
+  for (const auto& [x, y] : {std::pair{r.left + 13, r.top + 13}, std::pair{rect_.left + 5, rect_.top + 5}})
+    EXPECT_EQ(Pixel(x, y), Blend(0xFFFF, Before(x, y), 100)) << x << "," << y;
+  canvas->SetVisible(false);
+  Draw();
+  EXPECT_EQ(ChangedIn(rect_.left, rect_.top, rect_.right, rect_.bottom), 0);
+}
+
 TEST_F(BoardView, BlackoutCountsEveryValueOnlyInPlay) {
   MakeBoard(kScreens[0]);
   CPlayBoard& b = g_gameDocument.board;

@@ -14,6 +14,7 @@
 #include "engine/generator/generator.h"
 #include "engine/hints/hint_step.h"
 #include "engine/solver/candidate_board.h"
+#include "engine/solver/solve_guard.h"
 #include "game/controller/game_commands.h"
 #include "game/controller/game_controller.h"
 #include "game/controller/mode_entry.h"
@@ -322,11 +323,14 @@ TEST_F(CellAction, ARunningGenerationSwallowsTaps) {
   StartPuzzle();
   Click(play->m_penBar, 4);
   {
-    std::lock_guard<std::mutex> lock(g_generatorMutex);
-    g_generatorRunning = 1;
-  }
-  TapCell(kEmptyColumn, kEmptyRow);
-  {
+    // A generation holds the running flag and the solver.
+    SolveGuard solver;
+    ASSERT_TRUE(solver.Held());
+    {
+      std::lock_guard<std::mutex> lock(g_generatorMutex);
+      g_generatorRunning = 1;
+    }
+    TapCell(kEmptyColumn, kEmptyRow);
     std::lock_guard<std::mutex> lock(g_generatorMutex);
     g_generatorRunning = 0;
   }
