@@ -1,5 +1,6 @@
-// Brute-force counting (limit 2, as the uniqueness check) and the logical
-// solver's Run over the puzzle sets; items are boards. The sets are read from
+// Counting up to 2 solutions (as the uniqueness check does) four ways, and
+// the logical solver's Run (as "How hard?" rates a board) over the puzzle
+// sets; items are boards. The sets are read from
 // the folder named by LATTISPHERE_PUZZLE_DATA, or the repository's boards.
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/plain_backtracker.h"
 #include "engine/solver/brute_force.h"
 #include "engine/solver/logical_solver.h"
+#include "engine/solver/solution_counter.h"
 
 namespace {
 
@@ -46,23 +49,52 @@ const char* const kSets[] = {"puzzles2_17_clue", "puzzles3_magictour_top1465",
                              "puzzles5_forum_hardest_1905_11+", "puzzles6_forum_hardest_1106",
                              "puzzles7_serg_benchmark"};
 
+// The ways of counting up to 2 solutions, side by side on one set.
+enum Counter { kExactCounter, kOrderedSearch, kBruteForceSolve, kPlainBacktracker };
+const char* const kCounterNames[] = {"exact counter", "ordered search", "BruteForceSolve",
+                                     "plain backtracker"};
+
+int32_t Count(Counter counter, const int16_t* values) {
+  int16_t solution[81];
+  int32_t count = 0;
+  switch (counter) {
+    case kExactCounter:
+      return CountSolutions(values, nullptr, nullptr, false, 2, solution);
+    case kOrderedSearch:
+      BruteForceSolveInOrder(solution, values, nullptr, nullptr, false, true, &count, 2);
+      return count;
+    case kBruteForceSolve:
+      BruteForceSolve(solution, values, nullptr, nullptr, false, true, &count, 2);
+      return count;
+    case kPlainBacktracker:
+      return PlainBacktrackerCount(values, 2);
+  }
+  return 0;
+}
+
+// Arguments: the set, the counter. One iteration counts one board, so the
+// time per iteration is the time per board.
 void BM_CountLimit2(benchmark::State& state) {
   const std::vector<Board>& boards = Boards(kSets[state.range(0)]);
+  const Counter counter = static_cast<Counter>(state.range(1));
   if (boards.empty()) {
     state.SkipWithError("puzzle set missing");
     return;
   }
+  // Every counter must agree with the exact one before its time means anything.
+  for (const Board& b : boards) {
+    if (Count(counter, b.data()) != Count(kExactCounter, b.data())) {
+      state.SkipWithError("counts differ");
+      return;
+    }
+  }
   size_t i = 0;
-  int16_t solution[81];
   for (auto _ : state) {
-    int32_t count = 0;
-    benchmark::DoNotOptimize(
-        BruteForceSolve(solution, boards[i].data(), nullptr, nullptr, false, true, &count, 2));
-    benchmark::DoNotOptimize(count);
+    benchmark::DoNotOptimize(Count(counter, boards[i].data()));
     i = i + 1 == boards.size() ? 0 : i + 1;
   }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(kSets[state.range(0)]);
+  state.SetLabel(std::string(kSets[state.range(0)]) + ", " + kCounterNames[counter]);
 }
 
 void LogicalRun(benchmark::State& state, bool skipCheck) {
@@ -91,8 +123,8 @@ void BM_LogicalRunSkipCheck(benchmark::State& state) {
   LogicalRun(state, true);
 }
 
-BENCHMARK(BM_CountLimit2)->DenseRange(0, 4);
-BENCHMARK(BM_LogicalRun)->DenseRange(0, 4);
-BENCHMARK(BM_LogicalRunSkipCheck)->DenseRange(0, 4);
+BENCHMARK(BM_CountLimit2)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicalRun)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogicalRunSkipCheck)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
