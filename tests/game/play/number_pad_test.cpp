@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/generator/generator.h"
+#include "engine/solver/solve_guard.h"
 #include "tests/game/play/play_fixture.h"
 
 namespace {
@@ -201,6 +202,8 @@ TEST_F(NumberPad, WhileABoardIsGeneratedItsKeysDoNothing) {
   Build(kScreens[0]);
   StartPuzzle();
   OpenAt(2, 0);
+  // A generation holds the solver while it searches.
+  ASSERT_TRUE(SolveGuard::TryAcquire());
   {
     std::lock_guard<std::mutex> lock(g_generatorMutex);
     g_generatorRunning = 1;
@@ -212,6 +215,7 @@ TEST_F(NumberPad, WhileABoardIsGeneratedItsKeysDoNothing) {
     std::lock_guard<std::mutex> lock(g_generatorMutex);
     g_generatorRunning = 0;
   }
+  SolveGuard::Release();
   EXPECT_EQ(Value(2, 0), 0);
   EXPECT_EQ(Plays(134), 2);
   EXPECT_EQ(Plays(145), 0);
