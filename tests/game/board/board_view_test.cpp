@@ -93,7 +93,9 @@ TEST_F(BoardView, BoxBackgroundsLinesAndFrameUnderTheCells) {
     EXPECT_NE(Pixel(X + 78 * s - 1, Y + 40 * s), line);
     EXPECT_NE(Pixel(X + 81 * s, Y + 40 * s), line);
     // The outer frame: the board's edges, the right one just past the cells.
-    if (X >= 0) EXPECT_EQ(Pixel(X, Y + 40 * s), line);
+    if (X >= 0) {
+      EXPECT_EQ(Pixel(X, Y + 40 * s), line);
+    }
     EXPECT_EQ(Pixel(X + 40 * s, Y), line);
     EXPECT_EQ(Pixel(X + 40 * s, Y + 240 * s - 1), line);
     // The right edge (X + 240 (481 wide) - 1) lies off a screen as wide as the board.
@@ -221,7 +223,9 @@ TEST_F(BoardView, MoveTrailMarksTheLastThreeMovesAndTheThreeToRedo) {
       EXPECT_EQ(Pixel(x1, y1), marked(x1, y1));
       EXPECT_EQ(Pixel(x0 - 1, r.top + 13 * s), Before(x0 - 1, r.top + 13 * s));
       EXPECT_EQ(Pixel(r.left + 13 * s, y0 - 1), Before(r.left + 13 * s, y0 - 1));
-      if (m.farInset > 0) EXPECT_EQ(Pixel(x1 + 1, r.top + 13 * s), Before(x1 + 1, r.top + 13 * s));
+      if (m.farInset > 0) {
+        EXPECT_EQ(Pixel(x1 + 1, r.top + 13 * s), Before(x1 + 1, r.top + 13 * s));
+      }
     }
     // At the start of the history only the redo trail; at its end only the back trail.
     auto cellChanged = [&](int i) {
