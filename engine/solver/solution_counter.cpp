@@ -9,7 +9,7 @@
 
 // The board is held digit by digit, in three bands of three rows:
 //
-//   cand[d][b]: bit 9 * r + c set = digit d may still stand in row 3b + r,
+//   cand[b][d]: bit 9 * r + c set = digit d may still stand in row 3b + r,
 //               column c (r 0-2, c 0-8); 27 bits of a word.
 //
 //         c: 0 1 2 | 3 4 5 | 6 7 8
@@ -89,7 +89,7 @@ struct Relation {
 };
 
 struct Board {
-  uint32_t cand[9][3];
+  uint32_t cand[3][9];  // a band's nine digits side by side: placing clears a cell from all at once
   uint32_t fixed[3];
   uint32_t dirty;  // bit 3d + b: band b of digit d changed since it was last looked at
 };
@@ -103,9 +103,9 @@ struct Context {
 };
 
 inline void Narrow(Board& s, int d, int b, uint32_t keep) {
-  const uint32_t x = s.cand[d][b];
+  const uint32_t x = s.cand[b][d];
   if (x & ~keep) {
-    s.cand[d][b] = x & keep;
+    s.cand[b][d] = x & keep;
     s.dirty |= 1u << (3 * d + b);
   }
 }
@@ -114,13 +114,13 @@ inline void Narrow(Board& s, int d, int b, uint32_t keep) {
 // still a candidate there.
 inline void Fix(Board& s, int d, int b, int p) {
   const uint32_t bit = 1u << p;
+  uint32_t had = 0;
   for (int e = 0; e < 9; ++e) {
-    if (e != d && (s.cand[e][b] & bit)) {
-      s.cand[e][b] &= ~bit;
-      s.dirty |= 1u << (3 * e + b);
-    }
+    had |= ((s.cand[b][e] >> p) & 1u) << (3 * e);
+    s.cand[b][e] &= ~bit;
   }
-  s.cand[d][b] = (s.cand[d][b] & ~(kTables.rowOf[p] | kTables.boxOf[p])) | bit;
+  s.dirty |= (had & ~(1u << (3 * d))) << b;
+  s.cand[b][d] = (s.cand[b][d] & ~(kTables.rowOf[p] | kTables.boxOf[p])) | bit;
   s.dirty |= 1u << (3 * d + b);
   const uint32_t column = ~(kColumn << (p % 9));
   Narrow(s, d, b == 0 ? 1 : 0, column);
@@ -136,18 +136,17 @@ inline uint32_t Columns(uint32_t x) {
 // permutations of its three stacks, and its hidden singles in rows, boxes
 // and columns. False on a contradiction.
 bool AnalyseDigit(Board& s, int d, uint32_t bands) {
-  uint32_t* cand = s.cand[d];
   for (int b = 0; b < 3; ++b) {
     if (!((bands >> b) & 1)) continue;
-    uint32_t x = cand[b];
+    uint32_t x = s.cand[b][d];
     const uint32_t seg = kTables.rowBoxes[x & 0x1FF] | (kTables.rowBoxes[(x >> 9) & 0x1FF] << 3) |
                          (kTables.rowBoxes[x >> 18] << 6);
     const uint32_t allowed = kTables.allowed[seg];
     if (!allowed) return false;
-    cand[b] = x & allowed;
+    s.cand[b][d] = x & allowed;
   }
   // Each stack takes the digit once in every band, in a different column.
-  const uint32_t c0 = Columns(cand[0]), c1 = Columns(cand[1]), c2 = Columns(cand[2]);
+  const uint32_t c0 = Columns(s.cand[0][d]), c1 = Columns(s.cand[1][d]), c2 = Columns(s.cand[2][d]);
   uint32_t keep0 = 0, keep1 = 0, keep2 = 0;
   for (int stack = 0; stack < 3; ++stack) {
     const int shift = 3 * stack;
@@ -165,7 +164,7 @@ bool AnalyseDigit(Board& s, int d, uint32_t bands) {
   // also its box's one cell), or a column left in one band and one row there.
   const uint32_t only[3] = {keep0 & ~(keep1 | keep2), keep1 & ~(keep0 | keep2), keep2 & ~(keep0 | keep1)};
   for (int b = 0; b < 3; ++b) {
-    const uint32_t x = cand[b];
+    const uint32_t x = s.cand[b][d];
     uint32_t singles = 0;
     for (int r = 0; r < 3; ++r) {
       const uint32_t row = (x >> (9 * r)) & 0x1FF;
@@ -178,7 +177,7 @@ bool AnalyseDigit(Board& s, int d, uint32_t bands) {
     }
     for (singles &= ~s.fixed[b]; singles; singles &= singles - 1) {
       const int p = std::countr_zero(singles);
-      if (!(cand[b] & (1u << p))) return false;
+      if (!(s.cand[b][d] & (1u << p))) return false;
       Fix(s, d, b, p);
     }
   }
@@ -191,8 +190,8 @@ bool NakedSingles(Board& s, bool* placed) {
   for (int b = 0; b < 3; ++b) {
     uint32_t once = 0, twice = 0;
     for (int d = 0; d < 9; ++d) {
-      twice |= once & s.cand[d][b];
-      once |= s.cand[d][b];
+      twice |= once & s.cand[b][d];
+      once |= s.cand[b][d];
     }
     const uint32_t open = ~s.fixed[b] & kBandCells;
     if (open & ~once) return false;
@@ -201,7 +200,7 @@ bool NakedSingles(Board& s, bool* placed) {
       const uint32_t bit = 1u << p;
       if (s.fixed[b] & bit) continue;
       int d = 0;
-      while (d < 9 && !(s.cand[d][b] & bit)) ++d;
+      while (d < 9 && !(s.cand[b][d] & bit)) ++d;
       // An earlier placement of this pass took the cell's last candidate.
       if (d == 9) return false;
       Fix(s, d, b, p);
@@ -213,14 +212,14 @@ bool NakedSingles(Board& s, bool* placed) {
 
 inline uint32_t CellMask(const Board& s, int b, int p) {
   uint32_t m = 0;
-  for (int d = 0; d < 9; ++d) m |= ((s.cand[d][b] >> p) & 1u) << d;
+  for (int d = 0; d < 9; ++d) m |= ((s.cand[b][d] >> p) & 1u) << d;
   return m;
 }
 
 inline void Remove(Board& s, int b, int p, uint32_t digits) {
   for (; digits; digits &= digits - 1) {
     const int d = std::countr_zero(digits);
-    s.cand[d][b] &= ~(1u << p);
+    s.cand[b][d] &= ~(1u << p);
     s.dirty |= 1u << (3 * d + b);
   }
 }
@@ -277,7 +276,7 @@ uint32_t ChooseCell(const Board& s, int* band, int* pos) {
   for (int b = 0; b < 3; ++b) {
     uint32_t once = 0, twice = 0, more = 0;
     for (int d = 0; d < 9; ++d) {
-      const uint32_t x = s.cand[d][b];
+      const uint32_t x = s.cand[b][d];
       more |= twice & x;
       twice |= once & x;
       once |= x;
@@ -349,7 +348,7 @@ void WriteValues(const Board& s, int16_t* values) {
     int b = 0, p = 0;
     BandOf(cell, &b, &p);
     int d = 0;
-    while (d < 9 && !((s.cand[d][b] >> p) & 1)) ++d;
+    while (d < 9 && !((s.cand[b][d] >> p) & 1)) ++d;
     values[cell] = static_cast<int16_t>(d + 1);
   }
 }
@@ -394,7 +393,7 @@ int32_t CountSolutions(const int16_t* values, const uint16_t* glRelation, const 
     int b = 0, p = 0;
     BandOf(cell, &b, &p);
     // Only an earlier filled peer with the same digit takes it away.
-    if (!((board.cand[v - 1][b] >> p) & 1)) return 0;
+    if (!((board.cand[b][v - 1] >> p) & 1)) return 0;
     Fix(board, v - 1, b, p);
   }
   board.dirty = kBandCells;
@@ -430,14 +429,14 @@ bool CanComplete(const CandidateBoard& start) {
     const int v = start.values[cell];
     const uint32_t allowed = v >= 1 && v <= 9 ? 1u << (v - 1) : ~start.candidates[cell] & kAllDigits;
     for (int d = 0; d < 9; ++d)
-      if (allowed & (1u << d)) board.cand[d][b] |= 1u << p;
+      if (allowed & (1u << d)) board.cand[b][d] |= 1u << p;
   }
   for (int cell = 0; cell < kCells; ++cell) {
     const int v = start.values[cell];
     if (v < 1 || v > 9) continue;
     int b = 0, p = 0;
     BandOf(cell, &b, &p);
-    if (!((board.cand[v - 1][b] >> p) & 1)) return false;
+    if (!((board.cand[b][v - 1] >> p) & 1)) return false;
     Fix(board, v - 1, b, p);
   }
   board.dirty = kBandCells;

@@ -68,7 +68,9 @@ TEST(SolutionCounterTest, CountsTheStatedNumberOfSolutions) {
     int16_t solution[81];
     EXPECT_EQ(CountSolutions(v.data(), nullptr, nullptr, false, 1000, solution), stated) << line;
     const size_t second = line.find(':', 82);
-    if (stated == 1 && second != std::string::npos) EXPECT_EQ(ToText(solution), line.substr(second + 1, 81));
+    if (stated == 1 && second != std::string::npos) {
+      EXPECT_EQ(ToText(solution), line.substr(second + 1, 81));
+    }
     ExpectSameCount(v.data(), nullptr, nullptr, false, 2, line);
     ++boards;
   }
