@@ -44,6 +44,13 @@ bool WideScreen() {
   return m.m_landscape && !m.m_square;
 }
 
+// A square portrait screen: the play screen and the top bar lie over the
+// board.
+bool CompactScreen() {
+  const CTsScreenMetrics& m = g_screen.m_metrics;
+  return m.m_square && !m.m_landscape;
+}
+
 const CBoardStyle& Style() {
   static const CBoardStyle kNone;
   return g_gameResources != nullptr ? g_gameResources->m_boardStyle : kNone;
@@ -87,6 +94,15 @@ CGameScreen::CGameScreen(const CTsFrameProps& props) : CTsFrame(props) {
       g_skinManager != nullptr ? &g_skinManager->m_captionBar.m_buttons : nullptr;
   m_helpButton = CreateImageButton(nullptr, taskButtons, 6, 7, TopBar(), TopBar(), false, this);
   m_optionsButton = CreateImageButton(nullptr, taskButtons, 4, 5, TopBar(), TopBar(), false, this);
+  // The board would hide them: on a wide screen the clock stands on the
+  // play screen's plate (see the layout), and on a square portrait screen
+  // the whole top bar lies over the board.
+  if (WideScreen() && m_clock != nullptr && m_playScreen != nullptr)
+    m_children.MoveTo(m_clock, m_children.Find(m_playScreen));
+  if (CompactScreen() && m_boardView != nullptr) {
+    m_children.MoveTo(m_clock, m_children.Find(m_boardView));
+    m_children.MoveTo(m_battery, m_children.Find(m_boardView));
+  }
   m_numberPad = CreateNumberPad();
   m_padX = m_padY = 0;
   m_newGameDialog = CreateNewGameDialog();
@@ -301,8 +317,7 @@ void CGameScreen::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int
 
   Place(m_boardView, board);
 
-  const CTsScreenMetrics& m = g_screen.m_metrics;
-  const int32_t D = (m.m_square && !m.m_landscape) ? 62 * S : 0;
+  const int32_t D = CompactScreen() ? 62 * S : 0;
   const TsRect controls = wide ? TsRect{X + W, P, right, bottom} : TsRect{0, Y + H - D, right, bottom};
   Place(m_playScreen, controls);
   Place(m_keyboard, controls);
@@ -311,7 +326,14 @@ void CGameScreen::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int
   Place(m_battery, TsRect{batteryX, 0, batteryX + 60 * S, 15 * S});
   const int32_t clockW = 49 * S;
   const int32_t clockX = 2 * (right - left) / 3 - clockW / 2;
-  Place(m_clock, TsRect{clockX, 0, clockX + clockW, 15 * S});
+  if (wide) {
+    // The board covers the top bar's left part, clock and battery with it.
+    // The clock takes the nearest free place, the strip below the top bar's
+    // buttons beside the board; there is no room for the battery as well.
+    Place(m_clock, TsRect{X + W, P, X + W + clockW, P + 15 * S});
+  } else {
+    Place(m_clock, TsRect{clockX, 0, clockX + clockW, 15 * S});
+  }
 }
 
 void CGameScreen::LayoutOverlay() {

@@ -35,6 +35,8 @@ class AppTest : public testing::Test {
   void SetUp() override {
     savedFolder_ = platform::ProgramFolder();
     savedMetrics_ = g_screen.m_metrics;
+    savedRate_ = g_frameRate;
+    savedPeriod_ = g_framePeriod;
     savedSet_ = g_imageSet;
     savedSkin_ = g_skinManager;
     savedResources_ = g_gameResources;
@@ -52,6 +54,8 @@ class AppTest : public testing::Test {
     g_gameResources = savedResources_;
     platform::SetProgramFolderForTesting(savedFolder_);
     g_screen.m_metrics = savedMetrics_;
+    g_frameRate = savedRate_;
+    g_framePeriod = savedPeriod_;
     controllertest::ResetGameGlobals();
     uitest::ResetInput();
   }
@@ -142,6 +146,8 @@ class AppTest : public testing::Test {
  private:
   std::string savedFolder_;
   CTsScreenMetrics savedMetrics_;
+  TsFrameRate savedRate_;
+  int32_t savedPeriod_ = 0;
   CTsImageSet* savedSet_ = nullptr;
   CTsSkinManager* savedSkin_ = nullptr;
   CGameResources* savedResources_ = nullptr;

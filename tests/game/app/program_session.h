@@ -1,0 +1,295 @@
+// The game program itself on an X server of the test's own: Xvfb on a free
+// display, the program started with a private home, screen and instance
+// folder, its window found and clicked with xdotool and read back with xwd.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/os/temp_folder.h"
+
+extern char** environ;
+
+namespace apptest {
+
+using SteadyClock = std::chrono::steady_clock;
+
+inline std::string FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = dir + "/" + name;
+    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Runs a shell command with a time limit; true when it exited with 0.
+inline bool RunCommand(const std::string& display, const std::string& command, std::string* out) {
+  std::FILE* p = ::popen(("DISPLAY=" + display + " timeout 10 " + command + " 2>/dev/null").c_str(), "r");
+  if (!p) return false;
+  char buffer[65536];
+  size_t n;
+  out->clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out->append(buffer, n);
+  return ::pclose(p) == 0;
+}
+
+inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool quiet) {
+  std::vector<char*> argv, envp;
+  std::vector<std::string> a = args, e = env;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : e) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, a[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+// Waits up to `seconds` for the process; its exit code, or -1 when it is
+// still running (or died by a signal).
+inline int WaitExit(pid_t pid, int seconds) {
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (SteadyClock::now() < deadline) {
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (r < 0) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+inline void KillAndReap(pid_t pid, int signal) {
+  if (pid <= 0) return;
+  ::kill(pid, signal);
+  if (WaitExit(pid, 10) == -1) {
+    ::kill(pid, SIGKILL);
+    int status;
+    ::waitpid(pid, &status, 0);
+  }
+}
+
+// An X server on a free display number, stopped with the object.
+class XServer {
+ public:
+  bool Start(const std::string& program) {
+    for (int n = 120; n < 250; ++n) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
+      display_ = ":" + std::to_string(n);
+      pid_ = Spawn({program, display_, "-screen", "0", "800x800x24", "-nolisten", "tcp"},
+                   std::vector<std::string>(environ, environ + CountEnv()), true);
+      if (pid_ < 0) return false;
+      const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+      while (SteadyClock::now() < deadline) {
+        if (::access(socket.c_str(), F_OK) == 0) return true;
+        int status;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+          pid_ = -1;
+          break;  // lost a race for this number: try the next
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      Stop();
+    }
+    return false;
+  }
+  void Stop() {
+    if (pid_ > 0) KillAndReap(pid_, SIGTERM);
+    pid_ = -1;
+  }
+  ~XServer() { Stop(); }
+  const std::string& Display() const { return display_; }
+
+ private:
+  static size_t CountEnv() {
+    size_t n = 0;
+    while (environ[n] != nullptr) ++n;
+    return n;
+  }
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel) as 0xRRGGBB.
+struct XwdImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+inline bool ParseXwd(const std::string& data, XwdImage* out) {
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > data.size()) return 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  if (data.size() < 100) return false;
+  const uint32_t headerSize = u32(0), version = u32(4), format = u32(8);
+  const uint32_t width = u32(16), height = u32(20), byteOrder = u32(28), bpp = u32(44),
+                 bytesPerLine = u32(48);
+  const uint32_t redMask = u32(56), greenMask = u32(60), blueMask = u32(64), ncolours = u32(76);
+  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) || width == 0 || height == 0 || width > 8192 ||
+      height > 8192)
+    return false;
+  const size_t start = size_t(headerSize) + size_t(ncolours) * 12;
+  if (start + size_t(bytesPerLine) * height > data.size() || bytesPerLine < width * (bpp / 8)) return false;
+  auto channel = [](uint32_t pixel, uint32_t mask) -> uint32_t {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    return ((pixel & mask) >> shift) & 0xFF;
+  };
+  out->width = int(width);
+  out->height = int(height);
+  out->pixels.resize(size_t(width) * height);
+  const int n = int(bpp / 8);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const auto* p =
+          reinterpret_cast<const uint8_t*>(data.data() + start + size_t(y) * bytesPerLine + x * n);
+      uint32_t v = 0;
+      for (int i = 0; i < n; ++i)
+        v |= byteOrder == 0 ? uint32_t(p[i]) << (8 * i) : uint32_t(p[i]) << (8 * (n - 1 - i));
+      out->pixels[size_t(y) * width + x] =
+          (channel(v, redMask) << 16) | (channel(v, greenMask) << 8) | channel(v, blueMask);
+    }
+  }
+  return true;
+}
+
+// The game program under one X server, with a home, a screen and an
+// instance folder of the test's own. The window shows the screen at twice
+// its size.
+class ProgramTest : public testing::Test {
+ public:
+  static constexpr int kScale = 2;
+  static constexpr const char* kWindowName = "Lattisphere! V2.00";
+
+ protected:
+  void SetUp() override {
+    const std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    xdotool_ = FindProgram("xdotool");
+    xwd_ = FindProgram("xwd");
+    ASSERT_FALSE(xdotool_.empty()) << "xdotool is missing";
+    ASSERT_FALSE(xwd_.empty()) << "xwd is missing (x11-apps)";
+    ASSERT_TRUE(server_.Start(xvfb)) << "Xvfb did not start";
+    ::mkdir((folder_ / "run").c_str(), 0700);
+  }
+  void TearDown() override {
+    for (pid_t pid : running_) KillAndReap(pid, SIGKILL);
+    server_.Stop();
+  }
+
+  std::vector<std::string> Environment() const {
+    const char* path = std::getenv("PATH");
+    return {
+        "PATH=" + std::string(path ? path : "/usr/bin:/bin"),
+        "HOME=" + folder_ / "home",
+        "DISPLAY=" + server_.Display(),
+        "SDL_VIDEODRIVER=x11",
+        "SDL_AUDIODRIVER=dummy",
+        "LATTISPHERE_HOME=" + folder_ / "lattisphere",
+        "LATTISPHERE_SCREEN=240x320",
+        "LATTISPHERE_SCALE=" + std::to_string(kScale),
+        "XDG_RUNTIME_DIR=" + folder_ / "run",
+        "TMPDIR=" + folder_.path().string(),
+        // Under the sanitizers the program would report what the system's X
+        // and D-Bus libraries keep at exit; its exit code is what matters.
+        "ASAN_OPTIONS=detect_leaks=0",
+    };
+  }
+
+  pid_t StartGame() {
+    const pid_t pid = Spawn({LS_GAME_PROGRAM}, Environment(), true);
+    if (pid > 0) running_.push_back(pid);
+    return pid;
+  }
+  // The exit code of a process this test started, once it ends.
+  int Reap(pid_t pid, int seconds) {
+    const int code = WaitExit(pid, seconds);
+    if (code != -1) std::erase(running_, pid);
+    return code;
+  }
+  void Kill(pid_t pid, int signal) {
+    KillAndReap(pid, signal);
+    std::erase(running_, pid);
+  }
+
+  bool X(const std::string& arguments, std::string* out = nullptr) {
+    std::string ignored;
+    return RunCommand(server_.Display(), xdotool_ + " " + arguments, out ? out : &ignored);
+  }
+  // The game's windows (visible ones only on request).
+  std::vector<std::string> Windows(bool visibleOnly) {
+    std::string out;
+    X(std::string("search ") + (visibleOnly ? "--onlyvisible " : "") + "--name '" + kWindowName + "'", &out);
+    std::vector<std::string> ids;
+    size_t start = 0;
+    while (start < out.size()) {
+      const size_t end = out.find('\n', start);
+      const std::string id = out.substr(start, end - start);
+      if (!id.empty()) ids.push_back(id);
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    return ids;
+  }
+  std::string WaitForWindow(int seconds) {
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(seconds);
+    while (SteadyClock::now() < deadline) {
+      const std::vector<std::string> ids = Windows(true);
+      if (!ids.empty()) return ids.front();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
+  // A click at screen pixel (x, y) of the game.
+  bool Click(const std::string& window, int x, int y) {
+    return X("mousemove --window " + window + " " + std::to_string(x * kScale + kScale / 2) + " " +
+             std::to_string(y * kScale + kScale / 2) + " click 1");
+  }
+  bool Screenshot(const std::string& window, XwdImage* image) {
+    std::string dump;
+    return RunCommand(server_.Display(), xwd_ + " -silent -id " + window, &dump) && ParseXwd(dump, image) &&
+           image->width == 240 * kScale && image->height == 320 * kScale;
+  }
+
+  platform::testing::TempFolder folder_;
+  XServer server_;
+  std::string xdotool_;
+  std::string xwd_;
+  std::vector<pid_t> running_;
+};
+
+}  // namespace apptest
