@@ -20,7 +20,7 @@ namespace {
 
 using Board = std::vector<int16_t>;
 
-// The first `limit` boards of a set, in board order (9 x column + row).
+// The first 5000 boards of a set, in board order (9 x column + row).
 const std::vector<Board>& Boards(const std::string& name) {
   static std::vector<std::pair<std::string, std::vector<Board>>> cache;
   for (auto& entry : cache)
@@ -31,7 +31,7 @@ const std::vector<Board>& Boards(const std::string& name) {
       std::string(folder != nullptr && *folder != '\0' ? folder : LS_PUZZLE_DATA) + "/" + name;
   std::ifstream in(path);
   std::string line;
-  while (boards.size() < 2000 && std::getline(in, line)) {
+  while (boards.size() < 5000 && std::getline(in, line)) {
     if (line.size() < 81 || line[0] == '#') continue;
     Board b(81);
     for (int i = 0; i < 81; ++i) {
