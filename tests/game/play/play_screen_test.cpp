@@ -150,8 +150,12 @@ TEST_F(PlayScreenFrames, TheScoreChangeStaysOpaqueForTwentyTwoDrawsAndGoesAtTheF
     ASSERT_TRUE(popup.IsVisible()) << draw;
     DrawAll(0);
     const uint16_t pixel = Pixel(r.left + 1, r.top + 1);
-    if (draw <= 22) EXPECT_EQ(pixel, red) << draw;
-    if (draw == 23) EXPECT_NE(pixel, red) << draw;
+    if (draw <= 22) {
+      EXPECT_EQ(pixel, red) << draw;
+    }
+    if (draw == 23) {
+      EXPECT_NE(pixel, red) << draw;
+    }
   }
   EXPECT_FALSE(popup.IsVisible());
   EXPECT_EQ(popup.GetAlpha(), 23);
