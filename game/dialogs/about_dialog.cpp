@@ -14,6 +14,7 @@ namespace {
 // The picture of every text button ("ButtonX02.bmp").
 constexpr int kTextButtonSlot = 8;
 constexpr uint32_t kHelpColour = 0xC83232;
+constexpr uint32_t kVersionColour = 0xFFFFFF;
 
 const CTsImageHandle* TextButtonPicture() {
   if (g_imageSet == nullptr) return nullptr;
@@ -41,6 +42,8 @@ CAboutDialog::CAboutDialog(const CTsDialogProps& props) : CTsFrameDialog(props) 
   m_helpButton = CreateTextButton(nullptr, u"Help", TextButtonPicture(), this);
   m_notice = CreateDialogLabel(kAboutNotice);
   m_version = CreateDialogLabel(u"V2.00");
+  // It stands on the logo's dark badge, as on the splash screen.
+  m_version->m_skin.m_painter.SetColour(kVersionColour);
   m_closeHandler =
       CreateEventHandler(this, nullptr, nullptr, CTsMethodDelegate::Bind<&CAboutDialog::Close>(this).Clone());
   m_helpHandler = CreateEventHandler(this, nullptr, nullptr,
