@@ -53,7 +53,10 @@ inline bool RunCommand(const std::string& display, const std::string& command, s
   return ::pclose(p) == 0;
 }
 
-inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, bool quiet) {
+// Starts the program; its output goes to `output` (a file), or nowhere when
+// that is empty.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                   const std::string& output) {
   std::vector<char*> argv, envp;
   std::vector<std::string> a = args, e = env;
   for (auto& s : a) argv.push_back(s.data());
@@ -62,34 +65,36 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (quiet) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  }
+  const std::string target = output.empty() ? std::string("/dev/null") : output;
+  posix_spawn_file_actions_addopen(&actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
   const int rc = posix_spawn(&pid, a[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -1;
 }
 
-// Waits up to `seconds` for the process; its exit code, or -1 when it is
-// still running (or died by a signal).
-inline int WaitExit(pid_t pid, int seconds) {
+// Waits up to `seconds` for the process to end and reaps it; false while it
+// still runs. `code` (may be null) gets its exit code, or -1 when a signal
+// ended it.
+inline bool WaitForExit(pid_t pid, int seconds, int* code) {
   const auto deadline = SteadyClock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (SteadyClock::now() < deadline) {
+  for (;;) {
+    int status = 0;
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (r < 0) return -1;
+    if (r == pid || r < 0) {
+      if (code != nullptr) *code = r == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return true;
+    }
+    if (SteadyClock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return -1;
 }
 
 inline void KillAndReap(pid_t pid, int signal) {
   if (pid <= 0) return;
   ::kill(pid, signal);
-  if (WaitExit(pid, 10) == -1) {
+  if (!WaitForExit(pid, 10, nullptr)) {
     ::kill(pid, SIGKILL);
     int status;
     ::waitpid(pid, &status, 0);
@@ -106,7 +111,7 @@ class XServer {
       if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
       display_ = ":" + std::to_string(n);
       pid_ = Spawn({program, display_, "-screen", "0", "800x800x24", "-nolisten", "tcp"},
-                   std::vector<std::string>(environ, environ + CountEnv()), true);
+                   std::vector<std::string>(environ, environ + CountEnv()), "");
       if (pid_ < 0) return false;
       const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
       while (SteadyClock::now() < deadline) {
@@ -207,6 +212,7 @@ class ProgramTest : public testing::Test {
     ::mkdir((folder_ / "run").c_str(), 0700);
   }
   void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "The game's output:\n%s\n", GameLog().c_str());
     for (pid_t pid : running_) KillAndReap(pid, SIGKILL);
     server_.Stop();
   }
@@ -230,15 +236,18 @@ class ProgramTest : public testing::Test {
     };
   }
 
+  // Every copy's output goes to one log, shown when a test fails.
   pid_t StartGame() {
-    const pid_t pid = Spawn({LS_GAME_PROGRAM}, Environment(), true);
+    const pid_t pid = Spawn({LS_GAME_PROGRAM}, Environment(), folder_ / "game.log");
     if (pid > 0) running_.push_back(pid);
     return pid;
   }
-  // The exit code of a process this test started, once it ends.
+  std::string GameLog() const { return platform::testing::ReadFile(folder_.path() / "game.log"); }
+  // The exit code of a process this test started once it has ended (-1
+  // for a signal), or -2 while it still runs.
   int Reap(pid_t pid, int seconds) {
-    const int code = WaitExit(pid, seconds);
-    if (code != -1) std::erase(running_, pid);
+    int code = -2;
+    if (WaitForExit(pid, seconds, &code)) std::erase(running_, pid);
     return code;
   }
   void Kill(pid_t pid, int signal) {

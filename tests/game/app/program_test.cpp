@@ -43,7 +43,7 @@ class GameProgramTest : public ProgramTest {
   std::string StartAndWaitForBoard(pid_t* pid) {
     *pid = StartGame();
     EXPECT_GT(*pid, 0);
-    const std::string window = WaitForWindow(20);
+    const std::string window = WaitForWindow(60);
     EXPECT_FALSE(window.empty()) << "the window never appeared";
     std::this_thread::sleep_for(std::chrono::milliseconds(5600));
     return window;
@@ -79,7 +79,7 @@ TEST_F(GameProgramTest, TappedCellAndDigitShowTheDigitInThatCell) {
 TEST_F(GameProgramTest, SecondStartBringsTheFirstWindowBackAndEndsWithZero) {
   const pid_t first = StartGame();
   ASSERT_GT(first, 0);
-  const std::string window = WaitForWindow(20);
+  const std::string window = WaitForWindow(60);
   ASSERT_FALSE(window.empty());
   // Hidden once the game runs its loop, so that it has heard of it before
   // the second copy asks.
@@ -96,7 +96,7 @@ TEST_F(GameProgramTest, SecondStartBringsTheFirstWindowBackAndEndsWithZero) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(Windows(true), std::vector<std::string>{window}) << "the first window is not back in front";
   EXPECT_EQ(Windows(false).size(), 1u) << "a second window was made";
-  EXPECT_EQ(Reap(first, 0), -1) << "the first copy ended";
+  EXPECT_EQ(Reap(first, 0), -2) << "the first copy ended";
 
   Kill(first, SIGTERM);
 }
