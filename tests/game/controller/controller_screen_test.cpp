@@ -76,7 +76,9 @@ void ExpectMode(const char* mode, const char* ModeRow::*column) {
   for (const ModeRow& row : kModeRows) {
     const char* want = row.*column;
     EXPECT_EQ(IsPlayControlShown(row.control), want[0] == 'S') << row.name;
-    if (want[1] != '-') EXPECT_EQ(IsPlayControlDown(row.control), want[1] == 'd') << row.name;
+    if (want[1] != '-') {
+      EXPECT_EQ(IsPlayControlDown(row.control), want[1] == 'd') << row.name;
+    }
   }
 }
 
