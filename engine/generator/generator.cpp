@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/generator/random.h"
+#include "engine/solver/game_records.h"
 #include "engine/solver/logical_solver.h"
 #include "engine/solver/solution_counter.h"
 #include "engine/solver/solve_guard.h"
@@ -320,6 +321,7 @@ struct Search {
   int positions[kCells] = {};
   int restart = 0;
   uint32_t attempts = 0;
+  uint32_t budgetOfSeed = AttemptBudget(job);
   bool exhausted = false;
   uint16_t solution[kCells] = {};
   // One board per depth, allocated once for the generation.
@@ -381,7 +383,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
   CLogicalSolver& solver = g_generatorSolver;
   int result = 0;
   for (int i = 0; i < n; ++i) {
-    if (attempts == job.attemptBudget) {
+    if (attempts == budgetOfSeed) {
       exhausted = true;
       return 1;
     }
@@ -497,7 +499,14 @@ SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
 
 }  // namespace
 
+uint32_t AttemptBudget(const CGeneratorJob& job) {
+  if (job.attemptBudget) return job.attemptBudget;
+  return job.glMode ? kGeneratorGlAttemptBudget : kGeneratorAttemptBudget;
+}
+
 bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt) {
+  // Every solve of the search reads the job's mode, not the option.
+  const ScopedGlMode mode(job.glMode != 0);
   job.requestedSeed = job.seed;
   job.seedsGivenUp = 0;
   for (;;) {

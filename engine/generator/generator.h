@@ -54,10 +54,14 @@ inline int SetRelationFlags(GeneratorSymmetry symmetry, GlRelationRecord& record
 
 // The attempts (rated test boards) that one seed's search may make. The
 // search ends only when it accepts a board, and some requests would run for
-// hours; a count rather than a time keeps the result reproducible. It lies
-// far above the most that any request that ends today takes, so all of those
-// keep their boards.
+// hours; a count rather than a time keeps the result reproducible. Each lies
+// far above the most that a recorded request of its mode took (137,661
+// classic, 103,062 Greater/Less: tests/engine/generator/generated_boards.txt),
+// so those keep their boards. A Greater/Less attempt costs several times a
+// classic one (its rating steps through many more passes, and its boards
+// rarely repeat), hence the smaller count.
 inline constexpr uint32_t kGeneratorAttemptBudget = 1000000;
+inline constexpr uint32_t kGeneratorGlAttemptBudget = 400000;
 
 // The seed after a seed whose search ran out of attempts: the next one,
 // wrapping after 999999.
@@ -85,10 +89,11 @@ class CGeneratorJob : public CTsObject {
   uint16_t glRelation[kCells] = {};
   uint8_t glFlag[kCells] = {};
 
-  // The attempts each seed may take; when a seed's search uses them all
-  // without accepting a board, the generation starts again from the next
-  // seed, and `seed` names the board that was made in the end.
-  uint32_t attemptBudget = kGeneratorAttemptBudget;
+  // The attempts each seed may take (0: the budget of the job's mode); when
+  // a seed's search uses them all without accepting a board, the generation
+  // starts again from the next seed, and `seed` names the board that was
+  // made in the end.
+  uint32_t attemptBudget = 0;
   // Result: the seed first asked for, the seeds given up on the way, and the
   // attempts of the seed that gave the board.
   int32_t requestedSeed = 0;
@@ -103,6 +108,9 @@ class CGeneratorJob : public CTsObject {
   int16_t extremeMin[7] = {};
   int16_t extremeMax[7] = {};
 };
+
+// The attempts one seed of the job may take.
+uint32_t AttemptBudget(const CGeneratorJob& job);
 
 // The search's verdict on one rated candidate board.
 enum class GeneratorVerdict { kNeither, kTooHard, kAccepted };

@@ -176,7 +176,8 @@ int Usage(FILE* out = stderr) {
                "  generate --seed S --level L [--symmetry S|V|H|Q|N] [--gl] [--pure] [--count N]\n"
                "           [--budget N]  boards from consecutive seeds as a new game makes them\n"
                "                         (no standard input); --budget sets the attempts a seed\n"
-               "                         may take before the next seed is tried\n"
+               "                         may take before the next seed is tried (default:\n"
+               "                         1000000 classic, 400000 Greater/Less)\n"
                "  help, --help           this text\n");
   return 2;
 }

@@ -59,7 +59,7 @@ double Percentile(std::vector<double> sorted, double q) {
 }  // namespace
 
 int GenerateCommand(int argc, char** argv) {
-  long seed = -1, level = -1, count = 1, budget = kGeneratorAttemptBudget;
+  long seed = -1, level = -1, count = 1, budget = 0;
   char symmetry = 'S';
   bool gl = false, pure = false;
   for (int i = 0; i < argc; ++i) {
@@ -114,7 +114,7 @@ int GenerateCommand(int argc, char** argv) {
     const CGeneratorJob& job = g_gameDocument.generator.job;
     if (job.seedsGivenUp)
       std::printf("# seed %06d: %d seed(s) ran out of %u attempts; the board is seed %06d's\n", boardSeed,
-                  job.seedsGivenUp, job.attemptBudget, job.seed);
+                  job.seedsGivenUp, AttemptBudget(job), job.seed);
     std::printf("%s %s %06d %d %d %u %.1f\n", RowText(board.values).c_str(), RowText(board.solution).c_str(),
                 job.seed, clues, stats.RateLevel(gl), job.attempts, ms);
     std::fflush(stdout);
