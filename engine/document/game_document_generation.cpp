@@ -60,7 +60,8 @@ void CGameDocument::TakeGeneratedBoard(const CGeneratorJob& job) {
   std::memcpy(board.glRelation, job.glRelation, sizeof board.glRelation);
   std::memcpy(board.glFlag, job.glFlag, sizeof board.glFlag);
   board.ResetToGivens();
-  if (!g_options.glMode) {
+  // The mode the board was made in, whatever the option says by now.
+  if (!job.glMode) {
     // The generator found exactly one solution, so this is the same one.
     int16_t found[kCells];
     int32_t count = 0;
