@@ -1,6 +1,7 @@
 #include "game/dialogs/about_dialog.h"
 
 #include "game/app/root_frame.h"
+#include "game/dialogs/dialog_look.h"
 #include "model/options.h"
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/screen.h"
@@ -11,28 +12,15 @@
 
 namespace {
 
-// The picture of every text button ("ButtonX02.bmp").
-constexpr int kTextButtonSlot = 8;
+using dialoglook::ButtonHeight;
+using dialoglook::ButtonWidth;
+using dialoglook::Place;
+using dialoglook::RegularFont;
+using dialoglook::Scale;
+using dialoglook::TextButtonPicture;
+
 constexpr uint32_t kHelpColour = 0xC83232;
 constexpr uint32_t kVersionColour = 0xFFFFFF;
-
-const CTsImageHandle* TextButtonPicture() {
-  if (g_imageSet == nullptr) return nullptr;
-  const CTsImageSlot* slot = g_imageSet->Slot(kTextButtonSlot);
-  return slot != nullptr ? slot->GetHandle() : nullptr;
-}
-
-const CTsImageHandle* RegularFont() {
-  return g_skinManager != nullptr ? &g_skinManager->m_images[CTsSkinManager::kRegularFont] : nullptr;
-}
-
-int32_t Scale() {
-  return g_screen.m_metrics.m_hiRes ? 2 : 1;
-}
-
-void Place(CTsFrame* frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (frame != nullptr) frame->SetBounds(left, top, right, bottom);
-}
 
 }  // namespace
 
@@ -98,9 +86,7 @@ bool CAboutDialog::OnVisibleChanging(bool on) {
 void CAboutDialog::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CTsFrameDialog::LayoutMessageBox(left, top, right, bottom);
   const int32_t s = Scale();
-  const CTsButtonTextSkin* skin = g_skinManager != nullptr ? &g_skinManager->m_buttonText : nullptr;
-  const int32_t W = skin != nullptr ? skin->m_buttonWidth : 70 * s;
-  const int32_t H = skin != nullptr ? skin->m_buttonHeight : 25 * s;
+  const int32_t W = ButtonWidth(), H = ButtonHeight();
   const int32_t L = left, T = top, R = right, B = bottom;
 
   Place(m_notice, L + 10 * s, T + 16 * s, R - 10 * s, T + 33 * s);

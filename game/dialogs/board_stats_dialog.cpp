@@ -8,6 +8,7 @@
 #include "engine/solver/solve_guard.h"
 #include "engine/solver/technique_stats.h"
 #include "game/controller/game_controller.h"
+#include "game/dialogs/dialog_look.h"
 #include "game/resources/sound_effects.h"
 #include "model/options.h"
 #include "tessel/base/delegate.h"
@@ -21,15 +22,12 @@
 
 namespace {
 
-// The picture of every text button ("ButtonX02.bmp").
-constexpr int kTextButtonSlot = 8;
-constexpr uint32_t kCellColour = 0xDCDCDC;
+using dialoglook::ButtonHeight;
+using dialoglook::ButtonWidth;
+using dialoglook::Place;
+using dialoglook::TextButtonPicture;
 
-const CTsImageHandle* TextButtonPicture() {
-  if (g_imageSet == nullptr) return nullptr;
-  const CTsImageSlot* slot = g_imageSet->Slot(kTextButtonSlot);
-  return slot != nullptr ? slot->GetHandle() : nullptr;
-}
+constexpr uint32_t kCellColour = 0xDCDCDC;
 
 bool HiRes() {
   return g_screen.m_metrics.m_hiRes != 0;
@@ -38,10 +36,6 @@ bool HiRes() {
 // The normal value, or the high-resolution one.
 int32_t Px(int32_t normal, int32_t high) {
   return HiRes() ? high : normal;
-}
-
-void Place(CTsFrame* frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (frame != nullptr) frame->SetBounds(left, top, right, bottom);
 }
 
 // The captions of columns 0 and 3, row by row.
@@ -209,9 +203,7 @@ int CBoardStatsDialog::OnOk(const CTsEventArgs&) {
 
 void CBoardStatsDialog::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CTsFrameDialog::LayoutMessageBox(left, top, right, bottom);
-  const CTsButtonTextSkin* button = g_skinManager != nullptr ? &g_skinManager->m_buttonText : nullptr;
-  const int32_t Wb = button != nullptr ? button->m_buttonWidth : Px(70, 140);
-  const int32_t Hb = button != nullptr ? button->m_buttonHeight : Px(25, 50);
+  const int32_t Wb = ButtonWidth(), Hb = ButtonHeight();
   const int32_t Hs = g_skinManager != nullptr ? g_skinManager->m_tabs.m_tabBarHeight : Px(22, 44);
   const int32_t L = left, T = top, R = right, B = bottom;
 

@@ -1,6 +1,7 @@
 #include "game/dialogs/game_menu_dialog.h"
 
 #include "game/controller/game_commands.h"
+#include "game/dialogs/dialog_look.h"
 #include "model/game_flags.h"
 #include "model/options.h"
 #include "tessel/base/delegate.h"
@@ -14,22 +15,11 @@
 
 namespace {
 
-// The picture of every text button ("ButtonX02.bmp").
-constexpr int kTextButtonSlot = 8;
-
-const CTsImageHandle* TextButtonPicture() {
-  if (g_imageSet == nullptr) return nullptr;
-  const CTsImageSlot* slot = g_imageSet->Slot(kTextButtonSlot);
-  return slot != nullptr ? slot->GetHandle() : nullptr;
-}
-
-int32_t Scale() {
-  return g_screen.m_metrics.m_hiRes ? 2 : 1;
-}
-
-void Place(CTsFrame* frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (frame != nullptr) frame->SetBounds(left, top, right, bottom);
-}
+using dialoglook::ButtonHeight;
+using dialoglook::ButtonWidth;
+using dialoglook::Place;
+using dialoglook::Scale;
+using dialoglook::TextButtonPicture;
 
 }  // namespace
 
@@ -113,9 +103,7 @@ void CGameMenuDialog::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alp
 void CGameMenuDialog::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CTsFrameDialog::LayoutMessageBox(left, top, right, bottom);
   const int32_t s = Scale();
-  const CTsButtonTextSkin* skin = g_skinManager != nullptr ? &g_skinManager->m_buttonText : nullptr;
-  const int32_t W = skin != nullptr ? skin->m_buttonWidth : 70 * s;
-  const int32_t H = skin != nullptr ? skin->m_buttonHeight : 25 * s;
+  const int32_t W = ButtonWidth(), H = ButtonHeight();
   const int32_t L = left, T = top, R = right, B = bottom;
   const int32_t g = (R - L - 2 * W) / 3;
   Place(m_blackout, L + 10 * s, T + 10 * s, R - 10 * s, T + 27 * s);

@@ -6,6 +6,7 @@
 #include "engine/generator/generator.h"
 #include "game/app/game_application.h"
 #include "game/controller/game_controller.h"
+#include "game/dialogs/dialog_look.h"
 #include "game/resources/sound_effects.h"
 #include "model/level_stats.h"
 #include "platform/os/clock.h"
@@ -19,23 +20,14 @@
 
 namespace {
 
-// The picture of every text button ("ButtonX02.bmp").
-constexpr int kTextButtonSlot = 8;
+using dialoglook::ButtonHeight;
+using dialoglook::ButtonWidth;
+using dialoglook::Place;
+using dialoglook::RegularFont;
+using dialoglook::Scale;
+using dialoglook::TextButtonPicture;
+
 constexpr uint32_t kQuestionColour = 0x64FFFF;
-
-const CTsImageHandle* TextButtonPicture() {
-  if (g_imageSet == nullptr) return nullptr;
-  const CTsImageSlot* slot = g_imageSet->Slot(kTextButtonSlot);
-  return slot != nullptr ? slot->GetHandle() : nullptr;
-}
-
-const CTsImageHandle* RegularFont() {
-  return g_skinManager != nullptr ? &g_skinManager->m_images[CTsSkinManager::kRegularFont] : nullptr;
-}
-
-int32_t Scale() {
-  return g_screen.m_metrics.m_hiRes ? 2 : 1;
-}
 
 CNewBoardButton* CreateNewBoardButton(const char16_t* caption, CTsFrame* parent) {
   auto props = std::make_unique<CTsNineSliceButtonProps>();
@@ -43,10 +35,6 @@ CNewBoardButton* CreateNewBoardButton(const char16_t* caption, CTsFrame* parent)
   auto* button = new CNewBoardButton(*props, TextButtonPicture());
   parent->AddChild(button);
   return button;
-}
-
-void Place(CTsFrame* frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (frame != nullptr) frame->SetBounds(left, top, right, bottom);
 }
 
 void SetLabelText(CTsFrameLabel* label, const char16_t* text) {
@@ -261,9 +249,7 @@ bool CNewGameDialog::OnVisibleChanging(bool on) {
 void CNewGameDialog::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CTsFrameDialog::LayoutMessageBox(left, top, right, bottom);
   const int32_t s = Scale();
-  const CTsButtonTextSkin* skin = g_skinManager != nullptr ? &g_skinManager->m_buttonText : nullptr;
-  const int32_t W = skin != nullptr ? skin->m_buttonWidth : 70 * s;
-  const int32_t H = skin != nullptr ? skin->m_buttonHeight : 25 * s;
+  const int32_t W = ButtonWidth(), H = ButtonHeight();
   const int32_t L = left, T = top, R = right, B = bottom;
   const int32_t m = ((R - L) - 120 * s) / 2;
   const int32_t g = (R - L - 3 * W) / 4;
