@@ -1,9 +1,15 @@
 #include "game/app/game_screen.h"
 
+#include <initializer_list>
+
 #include "engine/document/game_document.h"
 #include "game/board/board_geometry.h"
 #include "game/controller/mode_entry.h"
 #include "game/controller/saved_state.h"
+#include "game/dialogs/about_dialog.h"
+#include "game/dialogs/board_stats_dialog.h"
+#include "game/dialogs/game_menu_dialog.h"
+#include "game/dialogs/new_game_dialog.h"
 #include "game/play/number_pad.h"
 #include "game/play/play_screen.h"
 #include "game/resources/game_resources.h"
@@ -121,6 +127,7 @@ CGameScreen::CGameScreen(const CTsFrameProps& props) : CTsFrame(props) {
   SetGameScreenLink(this);
   EnterEditMode();
   ShowBoardDescription(g_gameDocument.seed);
+  if (m_newGameDialog != nullptr) m_newGameDialog->ShowStats(1);
   ApplyBoardTile();
   LoadGameState();
 
@@ -176,6 +183,10 @@ void CGameScreen::ConnectControls() {
   if (m_helpButton != nullptr) m_helpButton->ClickedSignal()->Connect(m_handlers[kOnHelpButton]);
   if (m_optionsButton != nullptr) m_optionsButton->ClickedSignal()->Connect(m_handlers[kOnOptionsButton]);
   if (CTsFrameMessage* box = Box()) box->m_okSignal->Connect(m_handlers[kOnMessageOk]);
+  if (m_newGameDialog != nullptr) {
+    m_newGameDialog->m_okButton->ClickedSignal()->Connect(m_handlers[kOnNewClassicGame]);
+    m_newGameDialog->m_glButton->ClickedSignal()->Connect(m_handlers[kOnNewGLGame]);
+  }
   for (CTsFrameLabel* label : m_overlay) {
     if (label != nullptr) label->StylusDownSignal()->Connect(m_handlers[kOnOverlayPressed]);
   }
@@ -242,28 +253,54 @@ CTsFrameCaptionBar* CGameScreen::CreateCaptionBar() {
   return bar;
 }
 
+namespace {
+
+// The dialogs are built once, hidden, and shown on request.
+CTsDialogProps DialogProps(bool withMessageBox) {
+  CTsDialogProps props;
+  props.m_movable = 0;
+  props.m_modal = true;
+  props.m_hasMessageBox = withMessageBox;
+  props.m_visible = false;
+  return props;
+}
+
+}  // namespace
+
 CTsFrame* CGameScreen::CreateOptionsPage() {
   return nullptr;
 }
 
-CTsFrame* CGameScreen::CreateBoardStatsPage() {
-  return nullptr;
+CBoardStatsButton* CGameScreen::CreateBoardStatsPage() {
+  CTsFrameProps props;
+  props.m_modal = true;
+  props.m_clickThrough = true;
+  props.m_visible = false;
+  auto* page = new CBoardStatsButton(props, m_handlers[kOnBoardStatsClosed]);
+  AddChild(page);
+  return page;
 }
 
-CTsFrame* CGameScreen::CreateNewGameDialog() {
-  return nullptr;
+CNewGameDialog* CGameScreen::CreateNewGameDialog() {
+  auto* dialog = new CNewGameDialog(DialogProps(true));
+  AddChild(dialog);
+  return dialog;
 }
 
-CTsFrame* CGameScreen::CreateAboutDialog() {
-  return nullptr;
+CAboutDialog* CGameScreen::CreateAboutDialog() {
+  auto* dialog = new CAboutDialog(DialogProps(true));
+  AddChild(dialog);
+  return dialog;
 }
 
 CTsFrame* CGameScreen::CreateLoadSaveDialog() {
   return nullptr;
 }
 
-CTsFrame* CGameScreen::CreateGameMenu() {
-  return nullptr;
+CGameMenuDialog* CGameScreen::CreateGameMenu() {
+  auto* menu = new CGameMenuDialog(DialogProps(false));
+  AddChild(menu);
+  return menu;
 }
 
 TsRect CGameScreen::BoardRect() const {
@@ -302,9 +339,10 @@ void CGameScreen::LayoutMessageBox(int32_t left, int32_t top, int32_t right, int
                               m_padY + CNumberPad::kRows * pad.m_buttonHeight + M});
   }
 
-  for (CTsFrame* frame : {m_messageBox, m_optionsPage, m_boardStatsPage, m_gameMenu, m_newGameDialog,
-                          m_aboutDialog, m_loadSaveDialog})
-    Place(frame, board);
+  const std::initializer_list<CTsFrame*> onBoard = {m_messageBox,    m_optionsPage,   m_boardStatsPage,
+                                                    m_gameMenu,      m_newGameDialog, m_aboutDialog,
+                                                    m_loadSaveDialog};
+  for (CTsFrame* frame : onBoard) Place(frame, board);
 
   const bool wide = WideScreen();
   if (wide) {
@@ -377,9 +415,15 @@ void CGameScreen::OnGenerationFinished(bool dismissStats) {
   FocusBoard();
   if (m_boardView != nullptr) m_boardView->Invalidate();
   ShowStatusChild();
-  // Without the statistics page there is nothing to close before play: the
-  // board is played at once, as when the page is dismissed.
-  if (dismissStats || m_boardStatsPage == nullptr) OnBoardStatsClosed(CTsEventArgs());
+  CBoardStatsDialog* stats = m_boardStatsPage != nullptr ? m_boardStatsPage->Dialog() : nullptr;
+  if (stats != nullptr) {
+    // Its Clicked signal closes the page and starts play.
+    if (dismissStats) stats->m_okButton->Release();
+  } else {
+    // No statistics to close (the page could not be opened): the board is
+    // played at once.
+    OnBoardStatsClosed(CTsEventArgs());
+  }
 }
 
 void CGameScreen::ShowGeneratingOverlay() {
@@ -391,14 +435,15 @@ void CGameScreen::ShowStatusChild() {
 }
 
 void CGameScreen::ShowBoardDescription(const BoardSeed& seed) {
-  // The new-game dialog shows the seed and its level's statistics; until it
-  // exists there is nothing to show them in.
-  (void)seed;
+  if (m_newGameDialog == nullptr) return;
+  m_newGameDialog->SetSeedDigits(seed.seed);
+  m_newGameDialog->ShowStats(seed.level);
 }
 
 void CGameScreen::ShowNewGameDialog(int level) {
-  (void)level;
-  Show(m_newGameDialog, true);
+  if (m_newGameDialog == nullptr) return;
+  m_newGameDialog->ShowStats(level);
+  m_newGameDialog->SetVisible(true);
 }
 
 void CGameScreen::ShowGameMenu() {
@@ -406,7 +451,7 @@ void CGameScreen::ShowGameMenu() {
 }
 
 int32_t CGameScreen::NewGameSeed() {
-  return g_gameDocument.seed.seed;
+  return m_newGameDialog != nullptr ? m_newGameDialog->GetSeed() : g_gameDocument.seed.seed;
 }
 
 void CGameScreen::HandleKeys() {

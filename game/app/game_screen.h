@@ -21,6 +21,10 @@
 #include "tessel/ui/core/frame.h"
 #include "tessel/ui/gfx/image_ref.h"
 
+class CAboutDialog;
+class CBoardStatsButton;
+class CGameMenuDialog;
+class CNewGameDialog;
 class CNumberPad;
 class CPlayScreen;
 class CTsFrameBattery;
@@ -58,10 +62,9 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   void ShowStatusChild() override;
   void ShowBoardDescription(const BoardSeed& seed) override;
 
-  // Child factories, each adding what it builds. The dialogs and pages of
-  // the menu, new game, about, load and save, options and board statistics
-  // are not part of this screen yet: their factories build nothing, and the
-  // buttons that would open them do nothing.
+  // Child factories, each adding what it builds. The load and save dialog
+  // and the options page are not part of this screen yet: their factories
+  // build nothing, and the buttons that would open them do nothing.
   virtual CBoardView* CreateBoardView();
   virtual CTsFrameLabel* CreateOverlayLabel();
   virtual CPlayScreen* CreatePlayScreen();
@@ -69,11 +72,11 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   virtual CTsFrameKeyboard* CreateKeyboard();
   virtual CTsFrameCaptionBar* CreateCaptionBar();
   virtual CTsFrame* CreateOptionsPage();
-  virtual CTsFrame* CreateBoardStatsPage();
-  virtual CTsFrame* CreateNewGameDialog();
-  virtual CTsFrame* CreateAboutDialog();
+  virtual CBoardStatsButton* CreateBoardStatsPage();
+  virtual CNewGameDialog* CreateNewGameDialog();
+  virtual CAboutDialog* CreateAboutDialog();
   virtual CTsFrame* CreateLoadSaveDialog();
-  virtual CTsFrame* CreateGameMenu();
+  virtual CGameMenuDialog* CreateGameMenu();
 
   virtual int32_t BoardLeft() const;
   virtual int32_t BoardTop() const;
@@ -146,12 +149,12 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   CTsFrameImageButton* m_optionsButton = nullptr;
   CPlayScreen* m_playScreen = nullptr;
   CTsFrameKeyboard* m_keyboard = nullptr;
-  CTsFrame* m_newGameDialog = nullptr;
-  CTsFrame* m_aboutDialog = nullptr;
+  CNewGameDialog* m_newGameDialog = nullptr;
+  CAboutDialog* m_aboutDialog = nullptr;
   CTsFrame* m_loadSaveDialog = nullptr;
-  CTsFrame* m_gameMenu = nullptr;
+  CGameMenuDialog* m_gameMenu = nullptr;
   CTsFrame* m_optionsPage = nullptr;
-  CTsFrame* m_boardStatsPage = nullptr;
+  CBoardStatsButton* m_boardStatsPage = nullptr;
 
   int32_t m_padX = 0;
   int32_t m_padY = 0;

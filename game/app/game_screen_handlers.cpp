@@ -8,6 +8,9 @@
 #include "game/controller/game_commands.h"
 #include "game/controller/game_controller.h"
 #include "game/controller/mode_entry.h"
+#include "game/dialogs/about_dialog.h"
+#include "game/dialogs/board_stats_dialog.h"
+#include "game/dialogs/new_game_dialog.h"
 #include "game/play/play_screen.h"
 #include "game/resources/sound_effects.h"
 #include "model/game_flags.h"
@@ -66,14 +69,16 @@ int CGameScreen::OnNewGLGame(const CTsEventArgs&) {
 }
 
 void CGameScreen::StartBoard() {
-  // The seed and level come from the new-game dialog, which alone asks for
-  // a new board.
+  // The seed and the level come from the new-game dialog, which alone asks
+  // for a new board.
   if (m_newGameDialog == nullptr) return;
+  const int32_t seed = m_newGameDialog->GetSeed();
+  const int32_t level = m_newGameDialog->GetLevel();
   const uint8_t* symmetry = g_options.symmetry;
   m_overlayExpanded = m_overlayPressed = m_overlayWaitRequested = false;
   m_newGameDialog->SetVisible(false);
-  g_gameDocument.StartGeneration(NewGameSeed(), g_gameDocument.seed.level, symmetry[0] != 0, symmetry[1] != 0,
-                                 symmetry[2] != 0, symmetry[3] != 0, g_options.ensurePureLogic != 0, false);
+  g_gameDocument.StartGeneration(seed, level, symmetry[0] != 0, symmetry[1] != 0, symmetry[2] != 0,
+                                 symmetry[3] != 0, g_options.ensurePureLogic != 0, false);
   SyncSoundAndDescription();
 }
 
@@ -100,7 +105,7 @@ int CGameScreen::OnNewGameQuestionCancel(const CTsEventArgs&) {
 
 int CGameScreen::OnNewGameQuestionOk(const CTsEventArgs&) {
   DisconnectAnswers(kOnNewGameQuestionOk, kOnNewGameQuestionCancel);
-  ShowNewGameDialog(g_gameDocument.seed.level);
+  if (m_newGameDialog != nullptr) m_newGameDialog->SetVisible(true);
   return 0;
 }
 

@@ -17,6 +17,9 @@
 #include "game/controller/game_commands.h"
 #include "game/controller/game_controller.h"
 #include "game/controller/mode_entry.h"
+#include "game/dialogs/about_dialog.h"
+#include "game/dialogs/board_stats_dialog.h"
+#include "game/dialogs/new_game_dialog.h"
 #include "game/play/number_pad.h"
 #include "game/play/play_screen.h"
 #include "model/game_flags.h"
@@ -229,30 +232,58 @@ TEST_F(GameScreenTest, HeldOverlayGrowsOverTheBoardAndItsReleaseWaitsForTheGener
   EXPECT_EQ(g_gameMode, 2) << "the press reached the play screen";
 }
 
-TEST_F(GameScreenTest, GeneratedBoardArrivesAtAFrameStartHidesTheOverlayAndPlays) {
-  Start();
-  RunPastSplash();
-  CGameScreen& s = Screen();
-  ASSERT_TRUE(g_gameDocument.StartGeneration(123456, 1, true, false, false, false, false, false));
-  EXPECT_TRUE(s.m_overlay[0]->IsVisible());
-  EXPECT_EQ(g_frameRate.current, 3) << "the generator's rate";
-  // Only the frames' start hands the board over.
+// Runs frames until the generator has handed its board over, which only the
+// frames' start does.
+void WaitForHandOver(platform::HeadlessHarness& harness) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (GeneratorRunning() && std::chrono::steady_clock::now() < deadline) {
-    harness_->StepFrames(1);
+    harness.StepFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_FALSE(GeneratorRunning());
-  harness_->StepFrames(2);
-  for (CTsFrameLabel* label : s.m_overlay) EXPECT_FALSE(label->IsVisible());
-  EXPECT_EQ(g_gameMode, 3);
-  EXPECT_TRUE(g_timingOn);
-  EXPECT_FALSE(g_boardGenerated);
+  harness.StepFrames(2);
+}
+
+TEST_F(GameScreenTest, GeneratedBoardArrivesAtAFrameStartAndIsPlayedOnceItsStatisticsClose) {
+  Start();
+  RunPastSplash();
+  CGameScreen& s = Screen();
+  g_options.showStatsAfterGeneration = 1;
+  ASSERT_TRUE(g_gameDocument.StartGeneration(123456, 1, true, false, false, false, false, false));
+  WaitForHandOver(*harness_);
   EXPECT_EQ(g_frameRate.current, 15);
   EXPECT_EQ(g_framePeriod, 66);
+  for (CTsFrameLabel* label : s.m_overlay) EXPECT_FALSE(label->IsVisible());
   int givens = 0;
   for (int cell = 0; cell < kCells; ++cell) givens += g_gameDocument.board.givens[cell] != 0;
   EXPECT_GE(givens, 17);
+  ASSERT_TRUE(s.m_boardStatsPage->IsVisible());
+  ASSERT_NE(s.m_boardStatsPage->Dialog(), nullptr);
+  EXPECT_EQ(g_gameMode, 2) << "play started under the statistics";
+  EXPECT_TRUE(g_boardGenerated);
+
+  Tap(s.m_boardStatsPage->Dialog()->m_okButton);
+  harness_->StepFrames(2);
+  EXPECT_FALSE(s.m_boardStatsPage->IsVisible());
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_TRUE(g_timingOn);
+  EXPECT_FALSE(g_boardGenerated);
+}
+
+TEST_F(GameScreenTest, GeneratedBoardIsPlayedAtOnceWithoutItsStatistics) {
+  Start();
+  RunPastSplash();
+  CGameScreen& s = Screen();
+  g_options.showStatsAfterGeneration = 0;
+  ASSERT_TRUE(g_gameDocument.StartGeneration(654321, 1, false, false, false, true, false, false));
+  EXPECT_TRUE(s.m_overlay[0]->IsVisible());
+  EXPECT_EQ(g_frameRate.current, 3) << "the generator's rate";
+  WaitForHandOver(*harness_);
+  for (CTsFrameLabel* label : s.m_overlay) EXPECT_FALSE(label->IsVisible());
+  EXPECT_FALSE(s.m_boardStatsPage->IsVisible());
+  EXPECT_EQ(g_gameMode, 3);
+  EXPECT_TRUE(g_timingOn);
+  EXPECT_FALSE(g_boardGenerated);
 }
 
 TEST_F(GameScreenTest, ArrowsShowAndHideTheToolbarAndTopBarOnSquarePortraitScreensOnly) {
@@ -374,17 +405,22 @@ TEST_F(GameScreenTest, AnswersAreSilentWithSoundOff) {
     EXPECT_EQ(line.find("play"), std::string::npos) << line;
 }
 
-TEST_F(GameScreenTest, HelpButtonWritesTheScreenshotWhenTheOptionAsksForIt) {
+TEST_F(GameScreenTest, HelpButtonOpensTheAboutBoxOrWritesTheScreenshotWhenTheOptionAsksForIt) {
   Start();
   RunPastSplash();
+  CGameScreen& s = Screen();
   const std::filesystem::path shot = folder_.path() / "device" / "wqj.bmp";
-  Tap(Screen().m_helpButton);
+  Tap(s.m_helpButton);
   harness_->StepFrames(2);
+  EXPECT_TRUE(s.m_aboutDialog->IsVisible());
   EXPECT_FALSE(std::filesystem::exists(shot));
+  s.m_aboutDialog->SetVisible(false);
+
   g_options.screenshotOnHelp = 1;
-  Tap(Screen().m_helpButton);
+  Tap(s.m_helpButton);
   harness_->StepFrames(2);
   EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_FALSE(s.m_aboutDialog->IsVisible());
 }
 
 TEST_F(GameScreenTest, LoadSaveEventsShowTheKeyboardExceptInCompactLayout) {
