@@ -19,6 +19,7 @@
 #include "game/controller/game_commands.h"
 #include "game/controller/game_controller.h"
 #include "game/controller/game_screen_link.h"
+#include "game/dialogs/new_game_dialog.h"
 #include "platform/sound/sound_backend.h"
 #include "tessel/base/delegate.h"
 #include "tessel/ui/core/input_state.h"
@@ -46,7 +47,8 @@ class Backdrop : public CTsFrame {
 };
 
 // The controller's questions go to the root's message box; the answer to
-// "Restart game?" restarts, as the game screen's does.
+// "Restart game?" restarts, as the game screen's does; the daily boards
+// take their seed from the new-game dialog.
 class RootLink : public CGameScreenLink {
  public:
   CTsFrame* MessageFrame() override { return root; }
@@ -55,6 +57,7 @@ class RootLink : public CGameScreenLink {
     ++questions;
     if (question == GameQuestion::kRestart) TsMessageBox(root)->m_okSignal->Connect(restartOk);
   }
+  int32_t NewGameSeed() override { return seedSource != nullptr ? seedSource->GetSeed() : 0; }
   int OnRestartOk(const CTsEventArgs&) {
     DisconnectHandler(TsMessageBox(root)->m_okSignal, restartOk);
     GameStart();
@@ -62,6 +65,8 @@ class RootLink : public CGameScreenLink {
   }
 
   CTsFrame* root = nullptr;
+  // The new-game dialog whose seed the daily boards take.
+  CNewGameDialog* seedSource = nullptr;
   CTsEventHandler* restartOk = nullptr;
   GameQuestion asked = GameQuestion::kPause;
   int questions = 0;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/document/game_document.h"
+#include "engine/document/game_link.h"
 #include "engine/generator/generator.h"
 #include "engine/solver/solve_guard.h"
 #include "game/app/game_application.h"
+#include "game/controller/game_controller.h"
 #include "model/level_stats.h"
 #include "tessel/base/delegate.h"
 #include "tessel/ui/widgets/label.h"
@@ -235,6 +238,42 @@ TEST_F(NewGameDialog, WithTheHtmlValueTheSixthButtonGeneratesTheDailyBoards) {
   EXPECT_FALSE(dialog_->IsVisible());
   EXPECT_EQ(Plays(134), 1);
   DrainGeneratorHandOvers();
+}
+
+// The daily boards' hand-overs, in order, passed on to the game.
+class DailyRecorder : public CGameLink {
+ public:
+  void ClearHintsAndRefresh() override { ::ClearHintsAndRefresh(); }
+  void LoadGeneratedBoard(const CGeneratorJob& job) override {
+    seeds.push_back(job.requestedSeed);
+    levels.push_back(job.level);
+    ::LoadGeneratedBoard(job);
+  }
+  std::vector<int32_t> seeds, levels;
+};
+
+TEST_F(NewGameDialog, DailyBoardsFromTheShownSeed) {
+  g_htmlValuePresent = 1;
+  Build();
+  link_.seedSource = dialog_;
+  DailyRecorder recorder;
+  SetGameLink(&recorder);
+  dialog_->SetSeedDigits(123456);
+  dialog_->SetVisible(true);
+  Tap(dialog_->m_resetButton);
+  SetGameLink(nullptr);
+  EXPECT_FALSE(dialog_->IsVisible());
+  EXPECT_FALSE(TsMessageBox(dialog_)->IsVisible());
+  EXPECT_EQ(recorder.seeds, (std::vector<int32_t>{23456, 123456, 223456, 323456, 423456}));
+  EXPECT_EQ(recorder.levels, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  // The eXtreme board stays, solved from its givens.
+  EXPECT_EQ(g_gameDocument.seed.level, 5);
+  int clues = 0;
+  for (int cell = 0; cell < 81; ++cell) {
+    clues += g_gameDocument.board.givens[cell] != 0;
+    EXPECT_NE(g_gameDocument.board.solution[cell], 0) << cell;
+  }
+  EXPECT_GT(clues, 16);
 }
 
 TEST_F(NewGameDialog, OkAndGlRefuseWhileABoardIsGenerated) {
