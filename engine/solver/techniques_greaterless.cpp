@@ -6,6 +6,7 @@
 // both group flags are equal; the smaller word holds the smaller digit.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/solver/solver_tables.h"
 #include "engine/solver/techniques.h"
@@ -27,15 +28,14 @@ void Exclude(SolverStep* record, int column, int row, unsigned exclusion) {
     EliminateCandidate(record, column, row, std::countr_zero(bits));
 }
 
-// One source/target pair: 1 when the source's bound removed something from
-// the target. The record is allocated only then: a failed try leaves the
+// One related source/target pair: 1 when the source's bound removed
+// something from the target. The record is allocated only then: a failed try leaves the
 // pool exactly as an allocation followed by a release would.
-int GLPairStep(CLogicalSolver& solver, int targetColumn, int targetRow, int sourceColumn, int sourceRow,
-               Direction direction, int mode) {
-  const int target = CellIndex(targetColumn, targetRow);
-  const int source = CellIndex(sourceColumn, sourceRow);
-  if (solver.values[target] != 0 || !Related(solver, target, source)) return 0;
-  const bool targetSmaller = solver.glRelation[target] < solver.glRelation[source];
+int GLPairStep(CLogicalSolver& solver, int target, int source, bool targetSmaller, Direction direction,
+               int mode) {
+  if (solver.values[target] != 0) return 0;
+  const int targetColumn = target / 9, targetRow = target % 9;
+  const int sourceColumn = source / 9, sourceRow = source % 9;
   int bound;
   if (mode == 0) {
     bound = solver.glRelation[source];
@@ -62,12 +62,54 @@ int GLPairStep(CLogicalSolver& solver, int targetColumn, int targetRow, int sour
 
 }  // namespace
 
-int GLSingle(CLogicalSolver& solver) {
-  const uint16_t* cells = g_solverWork.working.cell;
+namespace {
+
+// What the relations alone decide, worked out once per set of Greater/Less
+// layers instead of on every pass: each cell's bound by its count of smaller
+// and larger neighbours, and every related (source, target) pair in the order
+// GLPairs visits them. Only the filled cells and the candidates change during
+// a solve, and those are still read on every call.
+struct GlLayout {
+  uint16_t relation[kCells];
+  uint8_t flag[kCells];
+  bool built = false;
+  // Cells with a bound, in reading order (row by row), with their counts.
+  struct Single {
+    uint8_t cell, k, l;
+    uint16_t exclusion;
+  };
+  Single singles[kCells];
+  int singleCount = 0;
+  // Related neighbours of every cell with a relation word, by box and box
+  // position, each cell's neighbours left, right, above, below.
+  struct Pair {
+    uint8_t source, target;
+    Direction direction;
+    bool targetSmaller;
+  };
+  Pair pairs[4 * kCells];
+  // pairs[pairStart[i] .. pairStart[i + 1]) belong to sources[i].
+  uint8_t sources[kCells];
+  uint16_t pairStart[kCells + 1];
+  int sourceCount = 0;
+};
+
+// One solve at a time, like the rest of the solver's working state.
+GlLayout s_glLayout;
+
+const GlLayout& LayoutOf(const CLogicalSolver& solver) {
+  GlLayout& g = s_glLayout;
+  if (g.built && std::memcmp(g.relation, solver.glRelation, sizeof g.relation) == 0 &&
+      std::memcmp(g.flag, solver.glFlag, sizeof g.flag) == 0)
+    return g;
+  std::memcpy(g.relation, solver.glRelation, sizeof g.relation);
+  std::memcpy(g.flag, solver.glFlag, sizeof g.flag);
+  g.built = true;
+  g.singleCount = 0;
   for (int row = 0; row < 9; ++row) {
     for (int column = 0; column < 9; ++column) {
       const int cell = CellIndex(column, row);
-      if (solver.values[cell] != 0 || solver.glRelation[cell] == 0) continue;
+      if (solver.glRelation[cell] == 0) continue;
       // k: related neighbours below the cell, l: above it. Filled or not,
       // k smaller neighbours in one box hold k different digits.
       int k = 0, l = 0;
@@ -87,41 +129,75 @@ int GLSingle(CLogicalSolver& solver) {
       unsigned exclusion = 0;
       if (k > 0) exclusion |= static_cast<unsigned>(g_solverTables.greaterThanMask[k]);
       if (l > 0) exclusion |= static_cast<unsigned>(g_solverTables.lessThanMask[10 - l]);
-      const uint16_t mask = cells[cell];
-      if ((mask & exclusion) == exclusion) continue;
-
-      SolverStep* record = SolverStepAllocate();
-      record->type = kStepGLSingle;
-      record->unitKind = 0;
-      record->unitIndex = static_cast<uint16_t>(9 * row + column);
-      record->mask = mask;
-      record->digit = static_cast<uint16_t>(exclusion);
-      record->extra[1] = static_cast<uint16_t>(k);
-      record->extra[3] = static_cast<uint16_t>(l);
-      Exclude(record, column, row, exclusion);
-      return 1;
+      g.singles[g.singleCount++] = {static_cast<uint8_t>(cell), static_cast<uint8_t>(k),
+                                    static_cast<uint8_t>(l), static_cast<uint16_t>(exclusion)};
     }
+  }
+  g.sourceCount = 0;
+  int pairs = 0;
+  for (int box = 0; box < 9; ++box) {
+    for (int position = 0; position < 9; ++position) {
+      const int column = BoxColumn(box, position), row = BoxRow(box, position);
+      const int cell = CellIndex(column, row);
+      if (solver.glRelation[cell] == 0) continue;
+      g.sources[g.sourceCount] = static_cast<uint8_t>(cell);
+      g.pairStart[g.sourceCount] = static_cast<uint16_t>(pairs);
+      ++g.sourceCount;
+      auto add = [&](int target, Direction direction) {
+        if (!Related(solver, target, cell)) return;
+        g.pairs[pairs++] = {static_cast<uint8_t>(cell), static_cast<uint8_t>(target), direction,
+                            solver.glRelation[target] < solver.glRelation[cell]};
+      };
+      const int columnInBox = column % 3, rowInBox = row % 3;
+      if (columnInBox != 0) add(cell - 9, kLeft);
+      if (columnInBox != 2) add(cell + 9, kRight);
+      if (rowInBox != 0) add(cell - 1, kAbove);
+      if (rowInBox != 2) add(cell + 1, kBelow);
+    }
+  }
+  g.pairStart[g.sourceCount] = static_cast<uint16_t>(pairs);
+  return g;
+}
+
+}  // namespace
+
+int GLSingle(CLogicalSolver& solver) {
+  const uint16_t* cells = g_solverWork.working.cell;
+  const GlLayout& layout = LayoutOf(solver);
+  for (int i = 0; i < layout.singleCount; ++i) {
+    const GlLayout::Single& single = layout.singles[i];
+    const int cell = single.cell;
+    if (solver.values[cell] != 0) continue;
+    const uint16_t mask = cells[cell];
+    if ((mask & single.exclusion) == single.exclusion) continue;
+    const int column = cell / 9, row = cell % 9;
+    SolverStep* record = SolverStepAllocate();
+    record->type = kStepGLSingle;
+    record->unitKind = 0;
+    record->unitIndex = static_cast<uint16_t>(9 * row + column);
+    record->mask = mask;
+    record->digit = single.exclusion;
+    record->extra[1] = single.k;
+    record->extra[3] = single.l;
+    Exclude(record, column, row, single.exclusion);
+    return 1;
   }
   return 0;
 }
 
 int GLPairs(CLogicalSolver& solver, int mode) {
   const uint16_t* cells = g_solverWork.working.cell;
-  for (int box = 0; box < 9; ++box) {
-    for (int position = 0; position < 9; ++position) {
-      const int column = BoxColumn(box, position), row = BoxRow(box, position);
-      const int cell = CellIndex(column, row);
-      if (solver.glRelation[cell] == 0) continue;
-      const bool filled = solver.values[cell] != 0;
-      if (filled != (mode == 0)) continue;
-      // An empty cell with no candidate left (a contradictory board) bounds
-      // nothing: its smallest and largest candidate do not exist.
-      if (mode == 1 && (cells[cell] & kAllDigits) == kAllDigits) continue;
-      const int columnInBox = column % 3, rowInBox = row % 3;
-      if (columnInBox != 0 && GLPairStep(solver, column - 1, row, column, row, kLeft, mode)) return 1;
-      if (columnInBox != 2 && GLPairStep(solver, column + 1, row, column, row, kRight, mode)) return 1;
-      if (rowInBox != 0 && GLPairStep(solver, column, row - 1, column, row, kAbove, mode)) return 1;
-      if (rowInBox != 2 && GLPairStep(solver, column, row + 1, column, row, kBelow, mode)) return 1;
+  const GlLayout& layout = LayoutOf(solver);
+  for (int i = 0; i < layout.sourceCount; ++i) {
+    const int cell = layout.sources[i];
+    const bool filled = solver.values[cell] != 0;
+    if (filled != (mode == 0)) continue;
+    // An empty cell with no candidate left (a contradictory board) bounds
+    // nothing: its smallest and largest candidate do not exist.
+    if (mode == 1 && (cells[cell] & kAllDigits) == kAllDigits) continue;
+    for (int j = layout.pairStart[i]; j < layout.pairStart[i + 1]; ++j) {
+      const GlLayout::Pair& pair = layout.pairs[j];
+      if (GLPairStep(solver, pair.target, pair.source, pair.targetSmaller, pair.direction, mode)) return 1;
     }
   }
   return 0;
