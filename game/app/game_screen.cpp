@@ -9,7 +9,9 @@
 #include "game/dialogs/about_dialog.h"
 #include "game/dialogs/board_stats_dialog.h"
 #include "game/dialogs/game_menu_dialog.h"
+#include "game/dialogs/load_save_dialog.h"
 #include "game/dialogs/new_game_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/play/number_pad.h"
 #include "game/play/play_screen.h"
 #include "game/resources/game_resources.h"
@@ -187,6 +189,10 @@ void CGameScreen::ConnectControls() {
     m_newGameDialog->m_okButton->ClickedSignal()->Connect(m_handlers[kOnNewClassicGame]);
     m_newGameDialog->m_glButton->ClickedSignal()->Connect(m_handlers[kOnNewGLGame]);
   }
+  if (m_loadSaveDialog != nullptr) {
+    m_loadSaveDialog->NameEntrySignal()->Connect(m_handlers[kOnLoadSaveShown]);
+    m_loadSaveDialog->ClosingSignal()->Connect(m_handlers[kOnLoadSaveHidden]);
+  }
   for (CTsFrameLabel* label : m_overlay) {
     if (label != nullptr) label->StylusDownSignal()->Connect(m_handlers[kOnOverlayPressed]);
   }
@@ -267,8 +273,14 @@ CTsDialogProps DialogProps(bool withMessageBox) {
 
 }  // namespace
 
-CTsFrame* CGameScreen::CreateOptionsPage() {
-  return nullptr;
+COptionsPage* CGameScreen::CreateOptionsPage() {
+  CTsFrameProps props;
+  props.m_modal = true;
+  props.m_clickThrough = true;
+  props.m_visible = false;
+  auto* page = new COptionsPage(props, m_handlers[kOnOptionsClosed]);
+  AddChild(page);
+  return page;
 }
 
 CBoardStatsButton* CGameScreen::CreateBoardStatsPage() {
@@ -293,8 +305,10 @@ CAboutDialog* CGameScreen::CreateAboutDialog() {
   return dialog;
 }
 
-CTsFrame* CGameScreen::CreateLoadSaveDialog() {
-  return nullptr;
+CLoadSaveDialog* CGameScreen::CreateLoadSaveDialog() {
+  auto* dialog = new CLoadSaveDialog(DialogProps(true));
+  AddChild(dialog);
+  return dialog;
 }
 
 CGameMenuDialog* CGameScreen::CreateGameMenu() {

@@ -24,7 +24,9 @@
 class CAboutDialog;
 class CBoardStatsButton;
 class CGameMenuDialog;
+class CLoadSaveDialog;
 class CNewGameDialog;
+class COptionsPage;
 class CNumberPad;
 class CPlayScreen;
 class CTsFrameBattery;
@@ -62,20 +64,18 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   void ShowStatusChild() override;
   void ShowBoardDescription(const BoardSeed& seed) override;
 
-  // Child factories, each adding what it builds. The load and save dialog
-  // and the options page are not part of this screen yet: their factories
-  // build nothing, and the buttons that would open them do nothing.
+  // Child factories, each adding what it builds.
   virtual CBoardView* CreateBoardView();
   virtual CTsFrameLabel* CreateOverlayLabel();
   virtual CPlayScreen* CreatePlayScreen();
   virtual CNumberPad* CreateNumberPad();
   virtual CTsFrameKeyboard* CreateKeyboard();
   virtual CTsFrameCaptionBar* CreateCaptionBar();
-  virtual CTsFrame* CreateOptionsPage();
+  virtual COptionsPage* CreateOptionsPage();
   virtual CBoardStatsButton* CreateBoardStatsPage();
   virtual CNewGameDialog* CreateNewGameDialog();
   virtual CAboutDialog* CreateAboutDialog();
-  virtual CTsFrame* CreateLoadSaveDialog();
+  virtual CLoadSaveDialog* CreateLoadSaveDialog();
   virtual CGameMenuDialog* CreateGameMenu();
 
   virtual int32_t BoardLeft() const;
@@ -151,9 +151,9 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   CTsFrameKeyboard* m_keyboard = nullptr;
   CNewGameDialog* m_newGameDialog = nullptr;
   CAboutDialog* m_aboutDialog = nullptr;
-  CTsFrame* m_loadSaveDialog = nullptr;
+  CLoadSaveDialog* m_loadSaveDialog = nullptr;
   CGameMenuDialog* m_gameMenu = nullptr;
-  CTsFrame* m_optionsPage = nullptr;
+  COptionsPage* m_optionsPage = nullptr;
   CBoardStatsButton* m_boardStatsPage = nullptr;
 
   int32_t m_padX = 0;

@@ -11,6 +11,7 @@
 #include "game/dialogs/about_dialog.h"
 #include "game/dialogs/board_stats_dialog.h"
 #include "game/dialogs/new_game_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/play/play_screen.h"
 #include "game/resources/sound_effects.h"
 #include "model/game_flags.h"

@@ -19,7 +19,9 @@
 #include "game/controller/mode_entry.h"
 #include "game/dialogs/about_dialog.h"
 #include "game/dialogs/board_stats_dialog.h"
+#include "game/dialogs/load_save_dialog.h"
 #include "game/dialogs/new_game_dialog.h"
+#include "game/dialogs/options_dialog.h"
 #include "game/play/number_pad.h"
 #include "game/play/play_screen.h"
 #include "model/game_flags.h"
@@ -423,16 +425,32 @@ TEST_F(GameScreenTest, HelpButtonOpensTheAboutBoxOrWritesTheScreenshotWhenTheOpt
   EXPECT_FALSE(s.m_aboutDialog->IsVisible());
 }
 
-TEST_F(GameScreenTest, LoadSaveEventsShowTheKeyboardExceptInCompactLayout) {
+TEST_F(GameScreenTest, LoadSaveDialogsNameEntryShowsTheKeyboardExceptInCompactLayoutAndItsClosingHidesIt) {
   for (const auto& [width, height, shown] : {std::tuple{240, 320, true}, std::tuple{240, 240, false}}) {
     Start(width, height);
     RunPastSplash();
     CGameScreen& s = Screen();
-    s.OnLoadSaveShown(CTsEventArgs());
+    s.m_loadSaveDialog->NameEntrySignal()->FireEmpty();
     EXPECT_EQ(s.m_keyboard->IsVisible(), shown) << width << "x" << height;
-    s.OnLoadSaveHidden(CTsEventArgs());
+    s.m_keyboard->SetVisible(true);
+    s.m_loadSaveDialog->ClosingSignal()->FireEmpty();
     EXPECT_FALSE(s.m_keyboard->IsVisible());
   }
+}
+
+TEST_F(GameScreenTest, OptionsButtonOpensTheOptionsOnTheBoardAndTheirOkClosesThem) {
+  Start();
+  RunPastSplash();
+  CGameScreen& s = Screen();
+  Tap(s.m_optionsButton);
+  harness_->StepFrames(2);
+  ASSERT_TRUE(s.m_optionsPage->IsVisible());
+  ASSERT_NE(s.m_optionsPage->Dialog(), nullptr);
+  EXPECT_EQ(Str(s.m_optionsPage->GetBounds()), Str(s.BoardRect()));
+  s.OnOptionsClosed(CTsEventArgs());
+  harness_->StepFrames(2);
+  EXPECT_FALSE(s.m_optionsPage->IsVisible());
+  EXPECT_EQ(s.m_optionsPage->Dialog(), nullptr) << "the dialog outlives its page";
 }
 
 TEST_F(GameScreenTest, NumberPadOpensBesideTheTappedCell) {
