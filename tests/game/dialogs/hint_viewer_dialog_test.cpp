@@ -64,18 +64,24 @@ class HintViewerTest : public screentest::GameScreenTest,
               (std::vector<int32_t>{kHintPlacement, kHintProjection, kHintElimination, kHintElimination}));
     BuildViewer();
   }
+  // The play screen's viewer; a play screen that does not build one yet gets
+  // it as it would: hidden, modal, not movable, at fill alpha 230 over its
+  // area. The count is what the toolbar update tells it.
   void BuildViewer() {
-    CTsDialogProps props;
-    props.m_movable = 0;
-    props.m_modal = true;
-    props.m_visible = false;
-    viewer_ = new CHintViewerDialog(props);
-    viewer_->m_style.m_fillAlpha = 230;
     CPlayScreen* play = screen_->m_playScreen;
-    play->AddChild(viewer_);
-    play->m_hintViewer = viewer_;
-    const TsRect& area = play->Geometry().hintViewer;
-    viewer_->SetBounds(area.left, area.top, area.right, area.bottom);
+    viewer_ = dynamic_cast<CHintViewerDialog*>(play->m_hintViewer);
+    if (viewer_ == nullptr) {
+      CTsDialogProps props;
+      props.m_movable = 0;
+      props.m_modal = true;
+      props.m_visible = false;
+      viewer_ = new CHintViewerDialog(props);
+      viewer_->m_style.m_fillAlpha = 230;
+      play->AddChild(viewer_);
+      play->m_hintViewer = viewer_;
+      const TsRect& area = play->Geometry().hintViewer;
+      viewer_->SetBounds(area.left, area.top, area.right, area.bottom);
+    }
     viewer_->LearnStepCount();
   }
   // The play screen's hint-viewer button.

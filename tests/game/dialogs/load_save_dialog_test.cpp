@@ -69,11 +69,13 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 
 class LoadSaveTest : public screentest::GameScreenTest {
  protected:
-  // The game screen with the dialog over its board, wired as the screen
-  // wires it: below the keyboard, the name-entry event showing the
-  // keyboard and closing hiding it.
+  // The game screen's dialog over its board. A screen that does not build
+  // one yet gets it as the screen would: below the keyboard, the name-entry
+  // event showing the keyboard and closing hiding it.
   void Open(const gametest::ScreenShape& shape = kLow) {
     Boot(shape);
+    dialog_ = dynamic_cast<CLoadSaveDialog*>(screen_->m_loadSaveDialog);
+    if (dialog_ != nullptr) return;
     CTsDialogProps props;
     props.m_movable = 0;
     props.m_modal = true;

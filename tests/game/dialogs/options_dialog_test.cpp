@@ -46,19 +46,24 @@ enum Tab { kGame, kSym, kBoard, kPencil, kShapes, kExtreme };
 class OptionsDialogTest : public screentest::GameScreenTest,
                           public testing::WithParamInterface<gametest::ScreenShape> {
  protected:
-  // The game screen with its options page, as the screen's options button
-  // shows it; OK runs the screen's own handler after the dialog's.
+  // The game screen's options page as its options button shows it; a screen
+  // that does not build one yet gets it as the screen would. OK runs the
+  // screen's own handler after the dialog's.
   void Open(const gametest::ScreenShape& shape) {
     Boot(shape);
-    CTsFrameProps props;
-    props.m_modal = true;
-    props.m_clickThrough = true;
-    props.m_visible = false;
-    page_ = new COptionsPage(props, ScreenHandler<&CGameScreen::OnOptionsClosed>());
-    screen_->AddChild(page_);
-    screen_->m_optionsPage = page_;
-    screen_->Relayout();
-    page_->SetVisible(true);
+    page_ = dynamic_cast<COptionsPage*>(screen_->m_optionsPage);
+    if (page_ == nullptr) {
+      CTsFrameProps props;
+      props.m_modal = true;
+      props.m_clickThrough = true;
+      props.m_visible = false;
+      page_ = new COptionsPage(props, ScreenHandler<&CGameScreen::OnOptionsClosed>());
+      screen_->AddChild(page_);
+      screen_->m_optionsPage = page_;
+      screen_->Relayout();
+    }
+    Tap(screen_->m_optionsButton);
+    ASSERT_TRUE(page_->IsVisible());
     ASSERT_NE(Dialog(), nullptr);
     Draw();
   }
