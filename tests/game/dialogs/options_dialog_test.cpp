@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -334,12 +336,32 @@ TEST_P(OptionsDialogTest, ColourPreviewsFollowThePick) {
   for (const Pick& pick : {Pick{d.m_digitPicker, d.m_digitPreview, &GameOptions::digitColour},
                            Pick{d.m_pencilPicker, d.m_pencilPreview, &GameOptions::pencilColour}}) {
     const TsRect& r = pick.picker->GetBounds();
+    const TsRect& p = pick.preview->GetBounds();
+    // How near the preview's nearest pixel comes to a colour.
+    auto nearest = [&](uint16_t colour) {
+      auto channels = [](uint16_t c) { return std::array<int, 3>{c >> 11, (c >> 5) & 63, c & 31}; };
+      const auto want = channels(colour);
+      int best = 1 << 30;
+      for (int32_t py = p.top; py < p.bottom; ++py)
+        for (int32_t px = p.left; px < p.right; ++px) {
+          const auto got = channels(Pixel(px, py));
+          int d = 0;
+          for (int k = 0; k < 3; ++k) d += (got[k] - want[k]) * (got[k] - want[k]);
+          best = std::min(best, d);
+        }
+      return best;
+    };
     for (int32_t x : {r.left + r.Width() / 5, r.left + 3 * r.Width() / 4}) {
       const int32_t y = r.top + r.Height() / 2;
-      const uint32_t colour = TsColourFromRGB565(Pixel(x, y));
+      const uint16_t pixel = Pixel(x, y);
+      const uint32_t colour = TsColourFromRGB565(pixel);
+      const int before = nearest(pixel);
       TapAt(x, y);
       EXPECT_EQ(static_cast<uint32_t>(g_options.*pick.option), colour);
       EXPECT_EQ(pick.preview->m_skin.m_painter.m_colour, colour);
+      // The next draw shows the "0" in that colour.
+      Draw();
+      EXPECT_LT(nearest(pixel), before) << x;
     }
   }
 }
