@@ -4,7 +4,7 @@
 // - a full redraw of the frame tree (the game screen with the board, the play
 //   screen and the top bar) at 480 x 640 and 240 x 320;
 // - a tap-to-digit frame: a tap that places the chosen pen digit, and the
-//   frame that draws it;
+//   frame that draws it (the repeat draw on the frame after is not counted);
 // - an idle frame: nothing changed by the player. Every 250 ms the timer
 //   invalidates the clock, the battery and the play time, and the scheduler
 //   takes one of those rectangles per compute frame, each drawn twice; the
@@ -151,9 +151,10 @@ void BM_TapToDigitFrame(benchmark::State& state) {
   const TsRect r = s.m_boardView->Cell(column, row)->GetBounds();
   scene.harness->StepFrames(4);
   for (auto _ : state) {
+    const int presents = scene.harness->PresentCount();
     uitest::Tap(window, r.left + r.Width() / 2, r.top + r.Height() / 2);
-    // The draw comes on the next compute frame.
-    scene.harness->StepFrames(2);
+    // Up to the frame that draws it: the next compute frame.
+    for (int i = 0; i < 2 && scene.harness->PresentCount() == presents; ++i) scene.harness->StepFrames(1);
     state.PauseTiming();
     if (g_gameDocument.board.values[CellIndex(column, row)] != digit) state.SkipWithError("no digit placed");
     EnterDigitCommand(column, row, 0);
