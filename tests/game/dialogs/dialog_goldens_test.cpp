@@ -1,7 +1,7 @@
 // Golden screenshots of the new-game dialog, "How hard?", the game menu and
 // the about box over the real game screen at 240 x 320 and 480 x 640, each as
 // the player finds it on opening. The screen's clock and battery are hidden
-// (they show the host's time and charge). scripts/update-dialog-goldens.sh
+// (they show the host's time and charge). scripts/update-goldens.sh
 // rewrites the pictures in tests/fixtures/game/golden/.
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // Each game is the one the program finds stored at its start; the hint and
 // the solution are asked for through the play screen's buttons. The clock
 // and the battery show a fixed time and charge. Exact comparison;
-// scripts/update-play-screen-goldens.sh rewrites the pictures in
+// scripts/update-goldens.sh rewrites the pictures in
 // tests/fixtures/game/golden/.
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Golden screenshots: the screen compared pixel for pixel with a PNG kept in
 // tests/fixtures/ui/golden/. With LS_UPDATE_GOLDEN set in the environment
-// the screen is written there instead (scripts/update-ui-goldens.sh).
+// the screen is written there instead (scripts/update-goldens.sh).
 #pragma once
 
 #include <gtest/gtest.h>
