@@ -464,6 +464,12 @@ void CGameScreen::ShowGameMenu() {
   Show(m_gameMenu, true);
 }
 
+void CGameScreen::OpenLoadSaveDialog(bool loading) {
+  if (m_loadSaveDialog == nullptr) return;
+  m_loadSaveDialog->Open(&g_gameDocument, loading);
+  m_loadSaveDialog->SetVisible(true);
+}
+
 int32_t CGameScreen::NewGameSeed() {
   return m_newGameDialog != nullptr ? m_newGameDialog->GetSeed() : g_gameDocument.seed.seed;
 }

@@ -126,6 +126,7 @@ class CGameScreen : public CTsFrame, public CGameScreenLink, public CBoardViewHo
   void ConnectAnswers(GameQuestion question) override;
   void ShowNewGameDialog(int level) override;
   void ShowGameMenu() override;
+  void OpenLoadSaveDialog(bool loading) override;
   int32_t NewGameSeed() override;
 
   // The board's rectangle for the screen's current bounds.

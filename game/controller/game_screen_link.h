@@ -55,6 +55,9 @@ class CGameScreenLink {
   // The new-game dialog, its statistics on level.
   virtual void ShowNewGameDialog(int level) { (void)level; }
   virtual void ShowGameMenu() {}
+  // The load and save dialog, set up for the game document in loading or
+  // saving mode, shown.
+  virtual void OpenLoadSaveDialog(bool loading) { (void)loading; }
   // The six-digit seed the new-game dialog shows.
   virtual int32_t NewGameSeed() { return 0; }
   // The board's focus cell takes the focus.

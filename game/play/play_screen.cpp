@@ -7,6 +7,7 @@
 
 #include "game/controller/controller_view.h"
 #include "game/controller/game_controller.h"
+#include "game/dialogs/hint_viewer_dialog.h"
 #include "game/resources/game_resources.h"
 #include "model/game_flags.h"
 #include "model/options.h"
@@ -232,8 +233,15 @@ CPencilBar* CPlayScreen::CreatePencilBar(int32_t stripCell) {
   return CreateBar<CPencilBar>(this, stripCell);
 }
 
-CTsFrame* CPlayScreen::CreateHintViewer() {
-  return nullptr;
+CHintViewerDialog* CPlayScreen::CreateHintViewer() {
+  CTsDialogProps props;
+  props.m_movable = 0;
+  props.m_modal = true;
+  props.m_visible = false;
+  auto* viewer = new CHintViewerDialog(props);
+  viewer->m_style.m_fillAlpha = 230;
+  AddChild(viewer);
+  return viewer;
 }
 
 void CPlayScreen::ReleaseAllBars() {
@@ -338,6 +346,7 @@ void CPlayScreen::UpdateToolbar(bool timingOn, bool scoringOn, bool scrambleGame
   m_scoreLabel->SetVisible(scoringOn);
   m_hintViewerButton->SetVisible(hintsPresent);
   m_barSwitchToggle->SetVisible(playMode);
+  m_hintViewer->LearnStepCount();
   if (playMode) {
     if (movesRecorded && !scoringOn) {
       m_moveTrailToggle->SetVisible(!scrambleGame);

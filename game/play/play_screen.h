@@ -3,7 +3,8 @@
 // toolbar of command buttons (menu buttons and state buttons sharing twelve
 // slots), the three digit bars, the small toggles that change what a tap on
 // the board does, the pause button, the score and play-time labels and the
-// score-change popup; its commands carry out what they ask for.
+// score-change popup and the hint viewer; its commands carry out what they
+// ask for.
 //
 // Which controls show follows the game mode (the mode entries set them) and
 // UpdateToolbar (from the controller's flags).
@@ -19,6 +20,7 @@
 #include "tessel/ui/widgets/button.h"
 #include "tessel/ui/widgets/label.h"
 
+class CHintViewerDialog;
 class CTsFrameImageViewer;
 
 // A label that fades out on its own once shown: each draw takes a tenth of
@@ -110,9 +112,8 @@ class CPlayScreen : public CTsFrame {
   virtual CColourBar* CreateColourBar(int32_t stripCell);
   virtual CPenBar* CreatePenBar(int32_t stripCell);
   virtual CPencilBar* CreatePencilBar(int32_t stripCell);
-  // The hint viewer dialog; none until that dialog exists, and then the
-  // hint-viewer button does nothing.
-  virtual CTsFrame* CreateHintViewer();
+  // The hint viewer, hidden until its button shows it over the play screen.
+  virtual CHintViewerDialog* CreateHintViewer();
 
   // The commands, bound to the controls' signals.
   virtual int OnPause(const CTsEventArgs& args);
@@ -192,7 +193,7 @@ class CPlayScreen : public CTsFrame {
   CTsFrameImageButton* m_scribbleToggle = nullptr;
   CTsFrameLabel* m_scoreLabel = nullptr;
   CTsFrameElapsedTime* m_timeLabel = nullptr;
-  CTsFrame* m_hintViewer = nullptr;
+  CHintViewerDialog* m_hintViewer = nullptr;
   CFadingLabel* m_scoreChange = nullptr;
 
  private:

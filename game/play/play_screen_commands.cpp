@@ -6,6 +6,8 @@
 #include "game/controller/controller_view.h"
 #include "game/controller/game_commands.h"
 #include "game/controller/game_controller.h"
+#include "game/controller/game_screen_link.h"
+#include "game/dialogs/hint_viewer_dialog.h"
 #include "game/play/play_screen.h"
 #include "game/resources/sound_effects.h"
 #include "tessel/base/delegate.h"
@@ -169,7 +171,7 @@ int CPlayScreen::OnScribbleToggle(const CTsEventArgs&) {
 }
 
 int CPlayScreen::OnHintViewerButton(const CTsEventArgs&) {
-  if (m_hintViewer != nullptr) m_hintViewer->SetVisible(true);
+  m_hintViewer->SetVisible(true);
   return 0;
 }
 
@@ -319,13 +321,14 @@ int CPlayScreen::OnClearPencilMarks(const CTsEventArgs&) {
 }
 
 int CPlayScreen::OnLoad(const CTsEventArgs&) {
-  // The load and save dialog is not part of the game yet.
   PlayCommandSound();
+  GameScreenLink().OpenLoadSaveDialog(true);
   return 0;
 }
 
 int CPlayScreen::OnSave(const CTsEventArgs&) {
   PlayCommandSound();
+  GameScreenLink().OpenLoadSaveDialog(false);
   return 0;
 }
 
