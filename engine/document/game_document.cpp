@@ -7,6 +7,7 @@
 #include "engine/solver/board_geometry.h"
 #include "engine/solver/brute_force.h"
 #include "engine/solver/candidate_board.h"
+#include "engine/solver/solution_counter.h"
 #include "engine/solver/solve_guard.h"
 #include "model/cell_display.h"
 #include "model/game_flags.h"
@@ -132,13 +133,13 @@ int CGameDocument::CountSolutions() {
   SolveGuard guard;
   if (!guard.Held()) return kSolverBusy;
   // Counting on copies: in play mode the player's partial board must not
-  // become the solution that later checks compare with.
+  // become the solution that later checks compare with. Neither the count
+  // nor a unique solution depends on the search order, so the exact counter
+  // gives both.
   int16_t found[kCells];
-  std::memcpy(found, board.values, sizeof found);
-  int32_t count = 0;
   const bool greaterLess = g_options.glMode != 0;
-  BruteForceSolve(found, board.values, board.glRelation, board.glFlag, greaterLess, true, &count,
-                  kMaxSolutionCount);
+  const int32_t count =
+      ::CountSolutions(board.values, board.glRelation, board.glFlag, greaterLess, kMaxSolutionCount, found);
   if (g_editMode && count == 1) {
     for (int cell = 0; cell < kCells; ++cell) board.solution[cell] = static_cast<uint16_t>(found[cell]);
   }

@@ -4,7 +4,7 @@
 
 #include "engine/document/game_document.h"
 #include "engine/document/game_link.h"
-#include "engine/solver/brute_force.h"
+#include "engine/solver/solution_counter.h"
 #include "model/game_flags.h"
 #include "model/options.h"
 
@@ -64,9 +64,7 @@ void CGameDocument::TakeGeneratedBoard(const CGeneratorJob& job) {
   if (!job.glMode) {
     // The generator found exactly one solution, so this is the same one.
     int16_t found[kCells];
-    int32_t count = 0;
-    if (BruteForceSolve(found, board.values, board.glRelation, board.glFlag, false, true, &count, 2) == 0 &&
-        count == 1) {
+    if (::CountSolutions(board.values, board.glRelation, board.glFlag, false, 2, found) == 1) {
       for (int cell = 0; cell < kCells; ++cell) board.solution[cell] = static_cast<uint16_t>(found[cell]);
     }
   }

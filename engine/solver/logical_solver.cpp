@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/solver/brute_force.h"
 #include "engine/solver/candidate_board.h"
 #include "engine/solver/game_records.h"
+#include "engine/solver/solution_counter.h"
 #include "engine/solver/solver_tables.h"
 #include "engine/solver/techniques.h"
 
@@ -369,9 +369,11 @@ int16_t CLogicalSolver::Run(int limit, bool skipCheck) {
   uint32_t placedNow = 0;
   bool checked = false;
   if (!skipCheck) {
-    int32_t count = 0;
-    BruteForceSolve(reinterpret_cast<int16_t*>(solution), values, nullptr, nullptr, false, true, &count, 2);
-    solutions = static_cast<uint16_t>(count);
+    // Only the count and a unique solution are used, so no ordered search.
+    int16_t found[kCells];
+    solutions = static_cast<uint16_t>(CountSolutions(values, nullptr, nullptr, false, 2, found));
+    if (solutions == 1)
+      for (int cell = 0; cell < kCells; ++cell) solution[cell] = static_cast<uint16_t>(found[cell]);
     checked = true;
   } else {
     solutions = 1;

@@ -21,7 +21,7 @@
 #include "engine/hints/hint_list.h"
 #include "engine/hints/hint_solver.h"
 #include "engine/hints/hint_step.h"
-#include "engine/solver/brute_force.h"
+#include "engine/solver/solution_counter.h"
 #include "tessel/base/ts_string.h"
 #include "tools/engine-probe/probe_boards.h"
 
@@ -59,9 +59,7 @@ void PrintHintList() {
 
 bool Solve(const Board& board, uint16_t* solution) {
   int16_t solved[81];
-  int32_t count = 0;
-  BruteForceSolve(solved, board.values, nullptr, nullptr, false, true, &count, 2);
-  if (count != 1) return false;
+  if (CountSolutions(board.values, nullptr, nullptr, false, 2, solved) != 1) return false;
   for (int i = 0; i < 81; ++i) solution[i] = static_cast<uint16_t>(solved[i]);
   return true;
 }
