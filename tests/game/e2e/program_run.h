@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -40,7 +41,9 @@ class ProgramRun {
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  bool Start(const std::string& screen = "240x320") {
+  // `extra` adds to the environment or replaces a setting of the same name
+  // ("SDL_VIDEODRIVER=x11", "DISPLAY=:120").
+  bool Start(const std::vector<std::string>& extra = {}) {
     ::mkdir((home_ + "/run").c_str(), 0700);
     const char* path = std::getenv("PATH");
     std::vector<std::string> env = {
@@ -49,7 +52,7 @@ class ProgramRun {
         "SDL_VIDEODRIVER=dummy",
         "SDL_AUDIODRIVER=dummy",
         "LATTISPHERE_HOME=" + home_,
-        "LATTISPHERE_SCREEN=" + screen,
+        "LATTISPHERE_SCREEN=240x320",
         "XDG_RUNTIME_DIR=" + home_ + "/run",
         "TMPDIR=" + home_,
     };
@@ -57,6 +60,11 @@ class ProgramRun {
     // log and fails with its own code.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    for (const std::string& setting : extra) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      std::erase_if(env, [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+      env.push_back(setting);
     }
     std::vector<char*> argv = {program_.data(), nullptr};
     std::vector<char*> envp;
