@@ -346,7 +346,10 @@ void CPlayScreen::UpdateToolbar(bool timingOn, bool scoringOn, bool scrambleGame
   m_scoreLabel->SetVisible(scoringOn);
   m_hintViewerButton->SetVisible(hintsPresent);
   m_barSwitchToggle->SetVisible(playMode);
-  m_hintViewer->LearnStepCount();
+  // An open viewer keeps the step it shows: starting it over at the oldest
+  // step here would leave its text and arrows out of step with the index.
+  // Its button tells it the steps again before showing it.
+  if (!m_hintViewer->IsVisible()) m_hintViewer->LearnStepCount();
   if (playMode) {
     if (movesRecorded && !scoringOn) {
       m_moveTrailToggle->SetVisible(!scrambleGame);

@@ -171,6 +171,9 @@ int CPlayScreen::OnScribbleToggle(const CTsEventArgs&) {
 }
 
 int CPlayScreen::OnHintViewerButton(const CTsEventArgs&) {
+  // The toolbar update that ran while the viewer was last closing left the
+  // step the player had reached.
+  m_hintViewer->LearnStepCount();
   m_hintViewer->SetVisible(true);
   return 0;
 }

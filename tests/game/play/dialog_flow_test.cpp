@@ -149,6 +149,19 @@ TEST_F(DialogFlowTest, FullHintWalkedInTheViewer) {
   EXPECT_EQ(Viewer().StepIndex(), 1);
   EXPECT_TRUE(Viewer().m_nextButton->IsVisible());
 
+  // A digit key chooses a pen digit, which updates the toolbar; the viewer
+  // keeps the step it shows, and its arrows go on from there.
+  Key('4');
+  ASSERT_TRUE(Play().m_penBar->IsDown(4));
+  EXPECT_EQ(Viewer().StepIndex(), 1);
+  Press(Viewer().m_previousButton);
+  EXPECT_EQ(Viewer().StepIndex(), 2);
+  EXPECT_EQ(Utf8(Viewer().m_text->GetSourceText()), Explanation(2));
+  Press(Viewer().m_nextButton);
+  EXPECT_EQ(Viewer().StepIndex(), 1);
+  EXPECT_EQ(Utf8(Viewer().m_text->GetSourceText()), Explanation(1));
+  Key('4');
+
   // The viewer is modal over the play screen: a tap on a bar button under
   // it chooses nothing.
   const TsRect& five = Play().m_penBar->Button(5)->GetBounds();
@@ -165,6 +178,14 @@ TEST_F(DialogFlowTest, FullHintWalkedInTheViewer) {
   for (const CCellDisplayState& cell : g_cellDisplay) grey += cell.greyMarks != 0;
   EXPECT_EQ(grey, 0) << "every step's marks are red again";
   EXPECT_TRUE(Play().m_hintViewerButton->IsVisible());
+
+  // Opened again at once, it starts over at the oldest step.
+  Press(Play().m_hintViewerButton);
+  EXPECT_EQ(Viewer().StepIndex(), n - 1);
+  EXPECT_EQ(Utf8(Viewer().m_text->GetSourceText()), Explanation(n - 1));
+  EXPECT_FALSE(Viewer().m_previousButton->IsVisible());
+  Press(Viewer().m_okButton);
+
   // The button under the closed viewer takes the tap again.
   uitest::Tap(Window(), five.left + five.Width() / 2, five.top + five.Height() / 2);
   harness_->StepFrames(2);
