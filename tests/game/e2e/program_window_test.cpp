@@ -61,8 +61,11 @@ constexpr int kBoardLeft = 0, kBoardTop = 18, kBoardRight = 241, kBoardBottom = 
 constexpr Point kSolutionButton{140, 312};  // slot 9
 constexpr Point kFileButton{20, 312};       // slot 6
 constexpr Point kPauseButton{9, 267};
-// Cell (0, 8), empty in the game: (0, 232) to (26, 258).
+constexpr Point kPenThree{135, 267};  // the pen bar's 3, right of its blank
+constexpr Point kMinimiseButton{213, 9};
+// Cell (0, 8), empty in the game (its solution is 3): (0, 232) to (26, 258).
 constexpr int kEmptyCellLeft = 0, kEmptyCellTop = 232;
+constexpr Point kEmptyCell{13, 245};
 
 int Count(const apptest::XwdImage& image, int left, int top, int right, int bottom,
           const std::function<bool(int r, int g, int b)>& colour) {
@@ -302,6 +305,35 @@ TEST_F(ProgramWindow, ClosedInFileModeFromPlayComesBackInPlay) {
   const long ms = Close(*run);
   ASSERT_GE(ms, 0);
   EXPECT_TRUE(SameGame(StoredState(), TimedGame().Bytes(), ms));
+}
+
+TEST_F(ProgramWindow, KilledAfterAMinimiseTheNextRunHasTheGameAsItWasThen) {
+  Store(TimedGame());
+  auto run = StartWindowed();
+  ASSERT_FALSE(window_.empty());
+  ASSERT_TRUE(Click(kPenThree));
+  ASSERT_TRUE(Click(kEmptyCell));
+  ASSERT_TRUE(WaitForScreen([](const apptest::XwdImage& s) {
+    return Count(s, kEmptyCellLeft, kEmptyCellTop, kEmptyCellLeft + 26, kEmptyCellTop + 26, BlueInk) > 10;
+  })) << "the digit was not placed";
+  StoredRecord atMinimise = TimedGame();
+  atMinimise.Enter(0, 8, 3);
+  const std::vector<uint8_t> expected = atMinimise.Bytes();
+  ASSERT_TRUE(Click(kMinimiseButton));
+  // The minimise stores the game; the handheld may then end the program
+  // without a word.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!SameGame(StoredState(), expected, run->Milliseconds()) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const long ms = run->Milliseconds();
+  EXPECT_EQ(run->End(SIGKILL), -1);
+  window_.clear();
+  ASSERT_TRUE(SameGame(StoredState(), expected, ms)) << "the minimise stored no game";
+
+  const long again = RunAgain();
+  ASSERT_GE(again, 0);
+  EXPECT_TRUE(SameGame(StoredState(), expected, ms + again));
 }
 
 }  // namespace
