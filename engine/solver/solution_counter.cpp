@@ -171,10 +171,9 @@ bool AnalyseDigit(Board& s, int d, uint32_t bands) {
       if (!row) return false;
       if (!(row & (row - 1))) singles |= row << (9 * r);
     }
-    for (uint32_t col = only[b]; col; col &= col - 1) {
-      const uint32_t bits = x & (kColumn << std::countr_zero(col));
-      if (bits && !(bits & (bits - 1))) singles |= bits;
-    }
+    // A column with the digit in exactly one of the band's rows: odd, not three.
+    const uint32_t r0 = x & 0x1FF, r1 = (x >> 9) & 0x1FF, r2 = x >> 18;
+    singles |= x & (((r0 ^ r1 ^ r2) & ~(r0 & r1 & r2) & only[b]) * kColumn);
     for (singles &= ~s.fixed[b]; singles; singles &= singles - 1) {
       const int p = std::countr_zero(singles);
       if (!(s.cand[b][d] & (1u << p))) return false;
