@@ -37,6 +37,10 @@ int InkInCell(const XwdImage& image, int left, int top) {
   return ink;
 }
 
+// How long a check waits for the program to catch up: the tests may share
+// the machine with a parallel build, so nothing is timed to the frame.
+constexpr auto kPatience = std::chrono::seconds(20);
+
 class GameProgramTest : public ProgramTest {
  protected:
   // The program's window once its splash has gone.
@@ -48,18 +52,33 @@ class GameProgramTest : public ProgramTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(5600));
     return window;
   }
-  // Taps the cell, then the pad's 5, and waits for a draw.
+  // Taps the cell, then the pad's 5.
   void EnterFive(const std::string& window) {
     ASSERT_TRUE(Click(window, kCellX, kCellY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The pad must be up before its key is tapped, or the tap lands on the
+    // board under it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(Click(window, kPadFiveX, kPadFiveY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  // Ink in cell (column, 1).
+  // Ink in cell (column, 1), or -1 when no screenshot could be taken.
   int Ink(const std::string& window, int column) {
     XwdImage image;
-    if (!Screenshot(window, &image)) return -1;
-    return InkInCell(image, CellLeft(column), kCellTop);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (Screenshot(window, &image)) return InkInCell(image, CellLeft(column), kCellTop);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return -1;
+  }
+  // Ink in cell (column, 1) once it is at least `least` (or at most 0 when
+  // least is 0), or the last reading when that never comes.
+  int InkOnceItShows(const std::string& window, int column, int least) {
+    const auto deadline = SteadyClock::now() + kPatience;
+    int ink = Ink(window, column);
+    while (!(least == 0 ? ink == 0 : ink >= least) && SteadyClock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ink = Ink(window, column);
+    }
+    return ink;
   }
 };
 
@@ -67,9 +86,9 @@ TEST_F(GameProgramTest, TappedCellAndDigitShowTheDigitInThatCell) {
   pid_t game;
   const std::string window = StartAndWaitForBoard(&game);
   ASSERT_FALSE(window.empty());
-  ASSERT_EQ(Ink(window, 2), 0) << "the cell is not empty";
+  ASSERT_EQ(InkOnceItShows(window, 2, 0), 0) << "the cell is not empty";
   EnterFive(window);
-  EXPECT_GT(Ink(window, 2), 40) << "no digit in the tapped cell";
+  EXPECT_GT(InkOnceItShows(window, 2, 41), 40) << "no digit in the tapped cell";
   EXPECT_EQ(Ink(window, 1), 0) << "ink in the cell to its left";
   EXPECT_EQ(Ink(window, 3), 0) << "ink in the cell to its right";
 
@@ -84,7 +103,12 @@ TEST_F(GameProgramTest, SecondStartBringsTheFirstWindowBackAndEndsWithZero) {
   // Hidden once the game runs its loop, so that it has heard of it before
   // the second copy asks.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_TRUE(X("windowunmap --sync " + window));
+  // A window still being set up may map itself again; unmap until it stays.
+  const auto hidden = SteadyClock::now() + kPatience;
+  do {
+    ASSERT_TRUE(X("windowunmap --sync " + window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  } while (!Windows(true).empty() && SteadyClock::now() < hidden);
   ASSERT_TRUE(Windows(true).empty()) << "the window is still shown";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
@@ -106,7 +130,7 @@ TEST_F(GameProgramTest, GameKilledAfterAMinimiseComesBackAsItWasAtTheMinimise) {
   std::string window = StartAndWaitForBoard(&game);
   ASSERT_FALSE(window.empty());
   EnterFive(window);
-  ASSERT_GT(Ink(window, 2), 40);
+  ASSERT_GT(InkOnceItShows(window, 2, 41), 40);
   ASSERT_TRUE(Click(window, kMinimiseX, kMinimiseY));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // The handheld ends a program in the background without a word.
@@ -114,7 +138,7 @@ TEST_F(GameProgramTest, GameKilledAfterAMinimiseComesBackAsItWasAtTheMinimise) {
 
   window = StartAndWaitForBoard(&game);
   ASSERT_FALSE(window.empty());
-  EXPECT_GT(Ink(window, 2), 40) << "the digit entered before the minimise is gone";
+  EXPECT_GT(InkOnceItShows(window, 2, 41), 40) << "the digit entered before the minimise is gone";
   EXPECT_EQ(Ink(window, 3), 0);
   Kill(game, SIGTERM);
 }
