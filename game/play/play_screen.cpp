@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/hints/hint_list.h"
 #include "game/controller/controller_view.h"
 #include "game/controller/game_controller.h"
 #include "game/dialogs/hint_viewer_dialog.h"
@@ -346,10 +347,16 @@ void CPlayScreen::UpdateToolbar(bool timingOn, bool scoringOn, bool scrambleGame
   m_scoreLabel->SetVisible(scoringOn);
   m_hintViewerButton->SetVisible(hintsPresent);
   m_barSwitchToggle->SetVisible(playMode);
-  // An open viewer keeps the step it shows: starting it over at the oldest
-  // step here would leave its text and arrows out of step with the index.
-  // Its button tells it the steps again before showing it.
-  if (!m_hintViewer->IsVisible()) m_hintViewer->LearnStepCount();
+  // An open viewer keeps the step it shows while the list is the one it
+  // shows: starting it over at the oldest step here would leave its text and
+  // arrows out of step with the index. A list that changed under it is shown
+  // as it now stands. Its button tells it the steps again before showing it.
+  if (!m_hintViewer->IsVisible()) {
+    m_hintViewer->LearnStepCount();
+  } else if (m_hintViewer->StepCount() != g_hintList.Count()) {
+    m_hintViewer->LearnStepCount();
+    m_hintViewer->ShowStep();
+  }
   if (playMode) {
     if (movesRecorded && !scoringOn) {
       m_moveTrailToggle->SetVisible(!scrambleGame);

@@ -190,6 +190,24 @@ TEST_F(DialogFlowTest, FullHintWalkedInTheViewer) {
   uitest::Tap(Window(), five.left + five.Width() / 2, five.top + five.Height() / 2);
   harness_->StepFrames(2);
   EXPECT_TRUE(Play().m_penBar->IsDown(5));
+
+  // The viewer lies over the play screen only: a digit placed on the board
+  // while it shows ends the hint, and the viewer shows the empty list.
+  Press(Play().m_hintViewerButton);
+  int empty = 0;
+  while (g_gameDocument.board.values[empty] != 0) ++empty;
+  const int column = empty / 9, row = empty % 9;
+  if (!Play().m_penBar->IsDown(Solution(column, row))) Key('0' + Solution(column, row));
+  Press(Screen().m_boardView->Cell(column, row));
+  ASSERT_EQ(Value(column, row), Solution(column, row));
+  EXPECT_EQ(g_hintList.Count(), 0);
+  ASSERT_TRUE(Viewer().IsVisible());
+  EXPECT_EQ(Viewer().StepCount(), 0);
+  EXPECT_EQ(Utf8(Viewer().m_text->GetSourceText()), "");
+  EXPECT_FALSE(Viewer().m_nextButton->IsVisible());
+  EXPECT_FALSE(Viewer().m_previousButton->IsVisible());
+  Press(Viewer().m_okButton);
+  EXPECT_FALSE(Viewer().IsVisible());
 }
 
 TEST_F(DialogFlowTest, BoardSavedUnderATypedNameAndLoadedBack) {
