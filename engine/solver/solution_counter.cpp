@@ -209,6 +209,15 @@ bool NakedSingles(Board& s, bool* placed) {
   return true;
 }
 
+// Set bits of a band word; a library call where the target has no
+// population count instruction, so counted here.
+inline int Bits(uint32_t x) {
+  x -= (x >> 1) & 0x55555555u;
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
 inline uint32_t CellMask(const Board& s, int b, int p) {
   uint32_t m = 0;
   for (int d = 0; d < 9; ++d) m |= ((s.cand[b][d] >> p) & 1u) << d;
@@ -289,11 +298,13 @@ uint32_t ChooseCell(const Board& s, int* band, int* pos) {
   }
   int bestSeen = -1;
   for (int b = 0; b < 3; ++b) {
-    const uint32_t otherBands = pairs[b == 0 ? 1 : 0] | pairs[b == 2 ? 1 : 2];
+    const uint32_t above = pairs[b == 0 ? 1 : 0], below = pairs[b == 2 ? 1 : 2];
     for (uint32_t open = pairs[b]; open; open &= open - 1) {
       const int p = std::countr_zero(open);
-      const int seen = std::popcount(pairs[b] & (kTables.rowOf[p] | kTables.boxOf[p])) +
-                       std::popcount(otherBands & (kColumn << (p % 9)));
+      const uint32_t column = kColumn << (p % 9);
+      // Row and box in the band, and the column in the two others: up to 20 + 3 + 3.
+      const int seen = Bits(pairs[b] & (kTables.rowOf[p] | kTables.boxOf[p])) + Bits(above & column) +
+                       Bits(below & column);
       if (seen > bestSeen) {
         bestSeen = seen, *band = b, *pos = p;
       }
@@ -306,7 +317,7 @@ uint32_t ChooseCell(const Board& s, int* band, int* pos) {
     for (uint32_t open = ~s.fixed[b] & kBandCells; open; open &= open - 1) {
       const int p = std::countr_zero(open);
       const uint32_t m = CellMask(s, b, p);
-      const int n = std::popcount(m);
+      const int n = Bits(m);
       if (n < best) {
         best = n, bestMask = m, *band = b, *pos = p;
       }
