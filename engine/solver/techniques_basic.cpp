@@ -122,9 +122,21 @@ int Projection(CLogicalSolver& solver) {
       const uint16_t boxMask = working.box[d][b];
       const BoxProjectionEntry& entry = g_solverTables.boxProjection[boxMask & kAllDigits];
       if (!entry.kind) continue;
+      const int c0 = 3 * (b % 3), r0 = 3 * (b / 3);
+      // Most confinements leave nothing to eliminate: look before taking a record.
+      bool open = false;
+      if (entry.kind == 1) {
+        const int row = r0 + entry.rowOffset;
+        for (int c = 0; c < 9; ++c)
+          if (c / 3 != b % 3) open |= !(working.cell[CellIndex(c, row)] & Bit(d));
+      } else {
+        const int column = c0 + entry.columnOffset;
+        for (int r = 0; r < 9; ++r)
+          if (r / 3 != b / 3) open |= !(working.cell[CellIndex(column, r)] & Bit(d));
+      }
+      if (!open) continue;
       SolverStep* record = SolverStepAllocate();
       bool eliminated = false;
-      const int c0 = 3 * (b % 3), r0 = 3 * (b / 3);
       if (entry.kind == 1) {
         const int row = r0 + entry.rowOffset;
         for (int c = 0; c < 9; ++c)
@@ -154,6 +166,13 @@ int Projection(CLogicalSolver& solver) {
         if (entry.kind != 3) continue;
         const int s = entry.start;
         const int box = rows ? 3 * (k / 3) + s / 3 : 3 * (s / 3) + k / 3;
+        bool open = false;
+        for (int c = 0; c < 3; ++c)
+          for (int r = 0; r < 3; ++r) {
+            const int column = rows ? s + c : 3 * (k / 3) + c, row = rows ? 3 * (k / 3) + r : s + r;
+            if ((rows ? row : column) != k) open |= !(working.cell[CellIndex(column, row)] & Bit(d));
+          }
+        if (!open) continue;
         SolverStep* record = SolverStepAllocate();
         bool eliminated = false;
         if (rows) {
