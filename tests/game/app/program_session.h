@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/game/e2e/x_server.h"
 #include "tests/platform/os/temp_folder.h"
 
 extern char** environ;
@@ -101,48 +102,9 @@ inline void KillAndReap(pid_t pid, int signal) {
   }
 }
 
-// An X server on a free display number, stopped with the object.
-class XServer {
- public:
-  bool Start(const std::string& program) {
-    for (int n = 120; n < 250; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
-      display_ = ":" + std::to_string(n);
-      pid_ = Spawn({program, display_, "-screen", "0", "800x800x24", "-nolisten", "tcp"},
-                   std::vector<std::string>(environ, environ + CountEnv()), "");
-      if (pid_ < 0) return false;
-      const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
-      while (SteadyClock::now() < deadline) {
-        if (::access(socket.c_str(), F_OK) == 0) return true;
-        int status;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = -1;
-          break;  // lost a race for this number: try the next
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ > 0) KillAndReap(pid_, SIGTERM);
-    pid_ = -1;
-  }
-  ~XServer() { Stop(); }
-  const std::string& Display() const { return display_; }
-
- private:
-  static size_t CountEnv() {
-    size_t n = 0;
-    while (environ[n] != nullptr) ++n;
-    return n;
-  }
-  pid_t pid_ = -1;
-  std::string display_;
-};
+// Xvfb names the display it chose, so tests running side by side never
+// share a server.
+using XServer = e2e::XServer;
 
 // The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel) as 0xRRGGBB.
 struct XwdImage {
