@@ -332,9 +332,13 @@ void CTsApplication::Present() {
   g_screen.Present();
 }
 
+void CTsApplication::PresentBox(const TsRect& box) {
+  g_screen.PresentRect(box.left, box.top, box.right, box.bottom);
+}
+
 void CTsApplication::DrawAndPresent(const TsRect& rect) {
   DrawRoot(rect);
-  Present();
+  PresentBox(rect);
 }
 
 void CTsApplication::AccountTime() {

@@ -78,7 +78,9 @@ class CTsApplication : public platform::Game, public CTsRedrawHost {
   virtual void FirstRedraw();
   virtual void Redraw();
   void DrawRoot(const TsRect& rect) override;
-  void Present() override;
+  // The whole back buffer.
+  virtual void Present();
+  void PresentBox(const TsRect& box) override;
   virtual void DrawAndPresent(const TsRect& rect);
   virtual void AccountTime();
 

@@ -117,6 +117,10 @@ void CTsFrame::SetTicking(bool on) {
   }
 }
 
+void CTsFrame::TimerTick() {
+  InvalidateLayer(1);
+}
+
 void CTsFrame::SetRedrawCountdown(int32_t count) {
   if (count > 0) {
     m_redrawCountdown = count;

@@ -85,6 +85,10 @@ class CTsFrame : public CTsEventOwner {
   virtual void InvalidateLayer(int layer);
   virtual void Invalidate();
   virtual void SetTicking(bool on);
+  // The timer's tick on a ticking frame that is shown: invalidates it on
+  // layer 1. Frames that know what they will show override it to invalidate
+  // only when that changes.
+  virtual void TimerTick();
   virtual void SetRedrawCountdown(int32_t count);
   virtual void SetEnabled(bool on);
   virtual bool IsEnabled() const;

@@ -45,10 +45,6 @@ void Push(const TsRect& rect, int layer) {
   ++g_dirtyRects.used;
 }
 
-int32_t Clamp(int32_t v, int32_t low, int32_t high) {
-  return std::max(low, std::min(v, high));
-}
-
 }  // namespace
 
 void DirtyRectsInit() {
@@ -143,7 +139,7 @@ void TickInvalidate() {
     CTsFrame* frame = g_tickFrames.FrameAt(i);
     const CTsFrame* parent = frame->GetParent();
     if (frame->IsVisible() && (parent == nullptr || parent->IsVisible())) {
-      frame->InvalidateLayer(1);
+      frame->TimerTick();
       ++frame->m_tickCount;
     }
   }
@@ -169,6 +165,12 @@ bool TakePendingBox(TsRect* box) {
   return true;
 }
 
+void DrawBox(CTsRedrawHost* host, const TsRect& box) {
+  host->DrawRoot(box);
+  host->PresentBox(box);
+  g_redrawState.drawnArea += int64_t{box.Width()} * box.Height();
+}
+
 }  // namespace
 
 bool TsRedraw(CTsRedrawHost* host, const TsRect& screen, uint32_t* timerAccumulator, CTsEvent* timerEvent) {
@@ -177,8 +179,7 @@ bool TsRedraw(CTsRedrawHost* host, const TsRect& screen, uint32_t* timerAccumula
     state.repeatPhase = false;
     if (!state.drawn) return false;
     state.drawn = false;
-    host->DrawRoot(state.lastBox);
-    host->Present();
+    DrawBox(host, state.lastBox);
     return true;
   }
   state.repeatPhase = true;
@@ -201,16 +202,12 @@ bool TsRedraw(CTsRedrawHost* host, const TsRect& screen, uint32_t* timerAccumula
 
   TsRect box;
   if (!TakePendingBox(&box)) return false;
-  // Clamped, not intersected: a rectangle off the screen still redraws
-  // unless it collapses to a single point.
-  box.left = Clamp(box.left, screen.left, screen.right);
-  box.right = Clamp(box.right, screen.left, screen.right);
-  box.top = Clamp(box.top, screen.top, screen.bottom);
-  box.bottom = Clamp(box.bottom, screen.top, screen.bottom);
-  if (box.top == box.bottom && box.left == box.right) return false;
-  state.lastBox = screen;
+  // Nothing off the screen is drawn, so what lies wholly outside it needs
+  // no draw at all.
+  box = platform::Intersect(box, screen);
+  if (box.Empty()) return false;
+  state.lastBox = box;
   state.drawn = true;
-  host->DrawRoot(state.lastBox);
-  host->Present();
+  DrawBox(host, box);
   return true;
 }

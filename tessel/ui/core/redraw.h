@@ -1,8 +1,10 @@
 // Redraw scheduling. Frames never draw on their own: they report changed
 // areas as dirty rectangles, and once per frame the shell asks TsRedraw
-// whether anything is dirty. When it is, the whole tree is drawn and
-// presented, and then drawn and presented again on the following frame.
-// Dirty rectangles decide whether the screen is redrawn, never which part.
+// whether anything is dirty. When it is, the tree is drawn clipped to the
+// bounding box of what is pending and that box is presented; the following
+// frame draws and presents the same box once more, so that a display that
+// flips between two buffers brings both up to date. Only frames that meet
+// the box draw, so a changed label costs about its own rectangle.
 //
 // UI thread only.
 #pragma once
@@ -67,23 +69,28 @@ extern CTsFrameLinkList g_alwaysUpdateFrames;
 extern CTsFrameLinkList g_countdownFrames;
 extern CTsFrameLinkList g_tickFrames;
 
-// Invalidates every ticking frame that is visible and whose parent is
-// visible on layer 1, and counts the tick on it.
+// Ticks every ticking frame that is visible and whose parent is visible
+// (CTsFrame::TimerTick, which invalidates it on layer 1 unless it knows that
+// nothing it shows has changed) and counts the tick on it.
 void TickInvalidate();
 
 // What the redraw step needs of the application shell.
 class CTsRedrawHost {
  public:
   virtual ~CTsRedrawHost() = default;
-  // Draws the whole frame tree into the back buffer, clipped to box.
+  // Draws the frame tree into the back buffer, clipped to box.
   virtual void DrawRoot(const TsRect& box) = 0;
-  virtual void Present() = 0;
+  // Shows box of the back buffer; the rest of the display is as it was.
+  virtual void PresentBox(const TsRect& box) = 0;
 };
 
 struct TsRedrawState {
   bool repeatPhase = false;  // the next call is the repeat of a compute call
   bool drawn = false;        // the last compute call drew
-  TsRect lastBox;
+  TsRect lastBox;            // what it drew, which the repeat draws again
+  // Pixels of every box drawn since the state was reset, repeats included:
+  // what tests and probes read to see how much a frame cost.
+  int64_t drawnArea = 0;
 };
 
 extern TsRedrawState g_redrawState;
@@ -95,7 +102,8 @@ constexpr uint32_t kTickMilliseconds = 250;
 // One frame's redraw. Compute calls (every other call, the first included)
 // run the countdowns, the always-update list and the timer (when
 // *timerAccumulator exceeds 250 ms: TickInvalidate, timerEvent fires, the
-// accumulator returns to 0), then draw and present the whole screen when a
-// rectangle was pending; repeat calls draw and present once more when the
-// compute call before them drew. Returns true when it drew.
+// accumulator returns to 0), then take every layer-0 rectangle and the
+// newest layer-1 one, and draw and present their bounding box within the
+// screen unless it is empty; repeat calls draw and present that box once
+// more when the compute call before them drew. Returns true when it drew.
 bool TsRedraw(CTsRedrawHost* host, const TsRect& screen, uint32_t* timerAccumulator, CTsEvent* timerEvent);

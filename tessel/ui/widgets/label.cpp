@@ -10,14 +10,18 @@
 
 namespace {
 
-// Widens an ASCII-formatted text after a leading status glyph.
-void AssignWithGlyph(CTsString& text, char16_t glyph, const char* rest) {
-  char16_t buffer[16];
+// Widens an ASCII-formatted text after an optional leading status glyph
+// (0 for none) and assigns it unless the label shows it already; true when
+// the text changed.
+bool AssignIfChanged(CTsString& text, char16_t glyph, const char* rest) {
+  char16_t buffer[24];
   size_t n = 0;
-  buffer[n++] = glyph;
+  if (glyph != 0) buffer[n++] = glyph;
   for (; *rest != '\0' && n + 1 < sizeof buffer / sizeof buffer[0]; ++rest) buffer[n++] = char16_t(*rest);
   buffer[n] = 0;
+  if (text.Buffer() != nullptr && text.Equals(buffer)) return false;
   text.Assign(buffer);
+  return true;
 }
 
 }  // namespace
@@ -57,7 +61,12 @@ TsRect CTsFrameLabel::TextRect() const {
                 m_bounds.right + m_margins.right - m_inset, m_bounds.bottom + m_margins.bottom - m_inset};
 }
 
+bool CTsFrameLabel::RefreshText() {
+  return false;
+}
+
 void CTsFrameLabel::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) {
+  if (RefreshText()) Invalidate();
   if (alpha > 255) alpha = 255;
   if (!IsEnabled()) alpha = TsCombineAlpha(alpha, 125);
   CTsImage* t = target != nullptr ? target : g_screen.GetBackBufferImage();
@@ -75,38 +84,37 @@ void CTsFrameLabel::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha
                m_centre != 0, true);
 }
 
-void CTsFrameBattery::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) {
+bool CTsFrameBattery::RefreshText() {
   platform::SystemPowerStatusEx status;
   platform::GetSystemPowerStatusEx(&status, true);
   const uint8_t percent = status.batteryLifePercent;
-  if (percent > 100) {
-    AssignWithGlyph(m_text, u'\u00AC', "??%");
-  } else {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%d%%", int(percent));
-    const bool charging = (status.batteryFlag & platform::kBatteryFlagCharging) != 0;
-    AssignWithGlyph(m_text, charging ? u'\u00A6' : u'\u00AC', digits);
-  }
-  CTsFrameLabel::DrawSelf(target, clip, alpha);
+  if (percent > 100) return AssignIfChanged(m_text, u'\u00AC', "??%");
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%d%%", int(percent));
+  const bool charging = (status.batteryFlag & platform::kBatteryFlagCharging) != 0;
+  return AssignIfChanged(m_text, charging ? u'\u00A6' : u'\u00AC', digits);
+}
+
+void CTsFrameBattery::TimerTick() {
+  if (RefreshText()) InvalidateLayer(1);
 }
 
 void CTsFrameClock::GetTime(platform::SystemTime* time) {
   platform::GetLocalTime(time);
 }
 
-void CTsFrameClock::DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) {
+bool CTsFrameClock::RefreshText() {
   platform::SystemTime time;
   GetTime(&time);
   // Room for three full 16-bit fields, however odd the record.
   char buffer[24];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", int(time.wHour), int(time.wMinute),
                 int(time.wSecond));
-  char16_t wide[24];
-  size_t n = 0;
-  for (; buffer[n] != '\0'; ++n) wide[n] = char16_t(buffer[n]);
-  wide[n] = 0;
-  m_text.Assign(wide);
-  CTsFrameLabel::DrawSelf(target, clip, alpha);
+  return AssignIfChanged(m_text, 0, buffer);
+}
+
+void CTsFrameClock::TimerTick() {
+  if (RefreshText()) InvalidateLayer(1);
 }
 
 void CTsFrameElapsedTime::GetTime(platform::SystemTime* time) {

@@ -1,7 +1,11 @@
 // Labels: one line of bitmap-font text inside the frame's bounds, with an
 // optional filled background, an inset, margins and left, centred or right
-// alignment; and three status labels that rebuild their text at every draw
-// (battery charge, time of day, play time), and the scrolling marquee.
+// alignment; and three status labels that compute their text (battery
+// charge, time of day, play time), and the scrolling marquee.
+//
+// A status label ticks four times a second but asks for a redraw only when
+// its text has changed, so the clock costs one small redraw a second and
+// the battery almost none.
 //
 // A label copies the skin manager's label record when it is built and never
 // reads the skin again.
@@ -42,10 +46,15 @@ class CTsFrameLabel : public CTsFrame {
   // The font height of the text plus 4.
   int32_t GetHeight() const override;
   // A disabled label draws at ((alpha + 1) * 126 >> 8) - 1. Without a font
-  // image only the background is drawn.
+  // image only the background is drawn. A computed text is brought up to
+  // date first; when that changes it, the whole label is invalidated, since
+  // this draw may cover only part of it.
   void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override;
   // Owned by the label; null when the text was assigned a null buffer.
   virtual const char16_t* GetText() const;
+  // Labels that compute their text rebuild it here and return whether it
+  // changed; the others show what their owner assigned and return false.
+  virtual bool RefreshText();
 
   // The rectangle the text is laid out in: inset on every side, margins
   // added to the edges.
@@ -65,14 +74,18 @@ class CTsFrameBattery : public CTsFrameLabel {
   using CTsFrameLabel::CTsFrameLabel;
   // "¦NN%" while charging, "¬NN%" otherwise, "¬??%" for an unknown charge
   // (¦ and ¬ are the status font's charging and battery glyphs).
-  void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override;
+  bool RefreshText() override;
+  // Invalidates the label only when the text changed.
+  void TimerTick() override;
 };
 
 class CTsFrameClock : public CTsFrameLabel {
  public:
   using CTsFrameLabel::CTsFrameLabel;
   // "hh:mm:ss" from GetTime.
-  void DrawSelf(CTsImage* target, const TsRect& clip, int32_t alpha) override;
+  bool RefreshText() override;
+  // Invalidates the label only when the text changed.
+  void TimerTick() override;
   // The platform's local time of day.
   virtual void GetTime(platform::SystemTime* time);
 };

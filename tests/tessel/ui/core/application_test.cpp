@@ -123,9 +123,9 @@ class TestApp : public CTsApplication {
     Log("redraw");
     CTsApplication::Redraw();
   }
-  void Present() override {
+  void PresentBox(const TsRect& box) override {
     Log("present");
-    CTsApplication::Present();
+    CTsApplication::PresentBox(box);
   }
   void AccountTime() override {
     Log("account");

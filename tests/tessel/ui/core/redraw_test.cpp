@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "tessel/base/event.h"
 #include "tessel/ui/core/frame.h"
+
+namespace platform {
+void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+}  // namespace platform
 
 namespace {
 
@@ -17,11 +24,16 @@ class CountingHost : public CTsRedrawHost {
   void DrawRoot(const TsRect& box) override {
     ++draws;
     lastBox = box;
+    boxes.push_back(box);
   }
-  void Present() override { ++presents; }
+  void PresentBox(const TsRect& box) override {
+    ++presents;
+    EXPECT_EQ(box, lastBox);
+  }
   int draws = 0;
   int presents = 0;
   TsRect lastBox;
+  std::vector<TsRect> boxes;
 };
 
 class RedrawTest : public ::testing::Test {
@@ -51,16 +63,57 @@ class RedrawTest : public ::testing::Test {
   std::vector<std::unique_ptr<CTsFrame>> frames;
 };
 
-TEST_F(RedrawTest, OneInvalidationDrawsTheWholeScreenTwice) {
+TEST_F(RedrawTest, OneInvalidationDrawsItsRectangleTwice) {
   CTsFrame* f = Make({10, 10, 20, 20});
   Run(2);
   host = CountingHost{};
+  g_redrawState.drawnArea = 0;
   f->Invalidate();
   EXPECT_EQ(Run(4), (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(host.draws, 2);
   EXPECT_EQ(host.presents, 2);
-  EXPECT_EQ(host.lastBox, kScreen);
+  EXPECT_EQ(host.boxes, (std::vector<TsRect>{{10, 10, 20, 20}, {10, 10, 20, 20}}));
+  EXPECT_EQ(g_redrawState.drawnArea, 200);
   EXPECT_EQ(DirtyRectsCount(), 0);
+}
+
+TEST_F(RedrawTest, PendingRectanglesDrawAsTheirBoundingBox) {
+  CTsFrame* a = Make({10, 10, 20, 20});
+  CTsFrame* b = Make({100, 50, 110, 70});
+  Run(2);
+  host = CountingHost{};
+  a->Invalidate();
+  b->Invalidate();
+  a->Invalidate();
+  EXPECT_EQ(Run(2), (std::vector<bool>{true, true}));
+  EXPECT_EQ(host.boxes, (std::vector<TsRect>{{10, 10, 110, 70}, {10, 10, 110, 70}}));
+}
+
+// A frame that decides on each tick whether it shows anything new.
+class TickOnChange : public CTsFrame {
+ public:
+  explicit TickOnChange(const CTsFrameProps& props) : CTsFrame(props) {}
+  void TimerTick() override {
+    if (changed) InvalidateLayer(1);
+  }
+  bool changed = false;
+};
+
+TEST_F(RedrawTest, ATickerThatShowsNothingNewCausesNoDraw) {
+  CTsFrameProps ticking;
+  ticking.m_ticking = true;
+  frames.push_back(std::make_unique<TickOnChange>(ticking));
+  auto* ticker = static_cast<TickOnChange*>(frames.back().get());
+  ticker->SetBounds(30, 0, 60, 10);
+  Run(2);
+  host = CountingHost{};
+  timer = 260;
+  EXPECT_EQ(Run(4), std::vector<bool>(4, false));
+  EXPECT_EQ(ticker->m_tickCount, 1);
+  ticker->changed = true;
+  timer = 260;
+  EXPECT_EQ(Run(4), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(host.boxes, (std::vector<TsRect>{{30, 0, 60, 10}, {30, 0, 60, 10}}));
 }
 
 TEST_F(RedrawTest, AnInvalidationDuringTheRepeatWaitsForTheNextComputeFrame) {
@@ -117,12 +170,17 @@ TEST_F(RedrawTest, TickMergesOneLayerOneRectanglePerComputeFrame) {
                           nullptr);
   timerEvent.Connect(&handler);
 
+  host = CountingHost{};
   timer = 260;
   std::vector<bool> drew;
   for (int i = 0; i < 8; ++i) drew.push_back(TsRedraw(&host, kScreen, &timer, &timerEvent));
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(timer, 0u);
   EXPECT_EQ(drew, (std::vector<bool>{true, true, true, true, true, true, false, false}));
+  // Newest first, each ticker on its own, each twice.
+  EXPECT_EQ(host.boxes,
+            (std::vector<TsRect>{
+                {20, 0, 25, 5}, {20, 0, 25, 5}, {10, 0, 15, 5}, {10, 0, 15, 5}, {0, 0, 5, 5}, {0, 0, 5, 5}}));
   for (CTsFrame* t : tickers) EXPECT_EQ(t->m_tickCount, 1);
 
   // Not past 250 ms: no tick. A ticker whose parent is hidden is skipped.
@@ -154,22 +212,30 @@ TEST_F(RedrawTest, FullPoolCollapsesIntoOneBoxPerLayer) {
   EXPECT_LE(DirtyRectsCount(), kDirtyRectCollapse);
 }
 
-TEST_F(RedrawTest, RectanglesOffTheScreenRedrawUnlessTheyClampToAPoint) {
+TEST_F(RedrawTest, OnlyThePartOnTheScreenIsDrawn) {
   struct Case {
     TsRect rect;
     bool draws;
+    TsRect box;
   };
   const Case cases[] = {
-      {{300, 10, 400, 20}, true},                            // off to the right: clamps to a line
-      {{300, 400, 310, 410}, false},                         // off both ways: a corner point
-      {{-20, -20, -10, -10}, false}, {{5, 5, 5, 5}, false},  // an empty frame's invalidation
-      {{5, 5, 6, 5}, true},
+      {{230, 10, 400, 20}, true, {230, 10, 240, 20}},
+      {{-5, 300, 10, 330}, true, {0, 300, 10, 320}},
+      {{300, 10, 400, 20}, false, {}},  // off to the right
+      {{300, 400, 310, 410}, false, {}},
+      {{-20, -20, -10, -10}, false, {}},
+      {{5, 5, 5, 5}, false, {}},  // an empty frame's invalidation
+      {{5, 5, 6, 5}, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rect.left);
     g_redrawState = TsRedrawState{};
+    host = CountingHost{};
     DirtyRectsAdd(c.rect, 0);
     EXPECT_EQ(Run(1), std::vector<bool>{c.draws});
+    if (c.draws) {
+      EXPECT_EQ(host.lastBox, c.box);
+    }
     EXPECT_EQ(DirtyRectsCount(), 0);
   }
 }
@@ -178,6 +244,7 @@ TEST_F(RedrawTest, InitMarksTheWholeScreenDirty) {
   DirtyRectsInit();
   EXPECT_EQ(DirtyRectsCount(), 1);
   EXPECT_EQ(Run(2), (std::vector<bool>{true, true}));
+  EXPECT_EQ(host.boxes, (std::vector<TsRect>{kScreen, kScreen}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/os/local_time.h"
 #include "platform/os/power.h"
@@ -222,6 +223,8 @@ class BatteryLabelTest : public LabelTest {
     std::filesystem::remove_all(folder_);
     LabelTest::TearDown();
   }
+
+ public:
   void Battery(const std::string& capacity, const std::string& status) {
     std::ofstream(folder_ / "BAT0" / "type") << "Battery\n";
     std::ofstream(folder_ / "BAT0" / "capacity") << capacity << "\n";
@@ -306,6 +309,98 @@ TEST_F(LabelTest, ElapsedTimeFollowsThePlayStopwatch) {
   EXPECT_EQ(t.wYear, 0);
   EXPECT_EQ(t.wMonth, 0);
   g_stopwatch = saved;
+}
+
+// What is pending on a layer, its nodes freed.
+std::vector<TsRect> Pending(int layer) {
+  std::vector<TsRect> out;
+  TsRect box;
+  while (DirtyRectsMergeLayer(layer, &box)) out.push_back(box);
+  return out;
+}
+
+void ClearPending() {
+  Pending(0);
+  Pending(1);
+}
+
+TEST_F(BatteryLabelTest, StatusLabelsAskForARedrawOnlyWhenTheirTextChanges) {
+  const CTsStopwatch savedWatch = g_stopwatch;
+  g_stopwatch.m_elapsed = 5000;
+  platform::SystemTime time;
+  time.wHour = 7;
+  time.wMinute = 5;
+  time.wSecond = 9;
+  platform::SetLocalTimeForTesting(&time);
+  Battery("57", "Discharging");
+  const TsRect bounds{10, 20, 90, 40};
+  std::unique_ptr<CTsFrameLabel> labels[] = {
+      std::unique_ptr<CTsFrameLabel>(CreateClockLabel(nullptr, nullptr, nullptr)),
+      std::unique_ptr<CTsFrameLabel>(CreateBatteryLabel(nullptr, nullptr, nullptr)),
+      std::unique_ptr<CTsFrameLabel>(CreateElapsedTimeLabel(nullptr, nullptr, nullptr))};
+  for (auto& label : labels) label->SetBounds(bounds.left, bounds.top, bounds.right, bounds.bottom);
+
+  struct Step {
+    const char* what;
+    void (*change)(BatteryLabelTest*);
+    bool clock, battery, elapsed;  // whose text changes
+  };
+  const Step steps[] = {
+      {"the first tick replaces \"Label\"", [](BatteryLabelTest*) {}, true, true, true},
+      {"nothing changed", [](BatteryLabelTest*) {}, false, false, false},
+      {"a second of the day",
+       [](BatteryLabelTest*) {
+         platform::SystemTime t;
+         t.wHour = 7;
+         t.wMinute = 5;
+         t.wSecond = 10;
+         platform::SetLocalTimeForTesting(&t);
+       },
+       true, false, false},
+      {"less than a second of play", [](BatteryLabelTest*) { g_stopwatch.m_elapsed = 5999; }, false, false,
+       false},
+      {"a second of play", [](BatteryLabelTest*) { g_stopwatch.m_elapsed = 6000; }, false, false, true},
+      {"the charger plugged in", [](BatteryLabelTest* t) { t->Battery("57", "Charging"); }, false, true,
+       false},
+      {"a percent more", [](BatteryLabelTest* t) { t->Battery("58", "Charging"); }, false, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(this);
+    const bool changes[] = {step.clock, step.battery, step.elapsed};
+    for (int i = 0; i < 3; ++i) {
+      ClearPending();
+      labels[i]->TimerTick();
+      EXPECT_EQ(Pending(1), changes[i] ? std::vector<TsRect>{bounds} : std::vector<TsRect>{}) << i;
+      EXPECT_EQ(Pending(0), std::vector<TsRect>{}) << i;
+    }
+  }
+  platform::SetLocalTimeForTesting(nullptr);
+  g_stopwatch = savedWatch;
+}
+
+// A draw may cover only part of the label; when it is the one that finds
+// the text changed, the rest of the label must be drawn again too.
+TEST_F(LabelTest, ADrawThatFindsANewTextInvalidatesTheWholeLabel) {
+  platform::SystemTime time;
+  time.wHour = 12;
+  platform::SetLocalTimeForTesting(&time);
+  std::unique_ptr<CTsFrameClock> clock(CreateClockLabel(nullptr, nullptr, nullptr));
+  clock->SetBounds(0, 0, 100, 30);
+  clock->TimerTick();
+  ClearPending();
+  const TsRect leftHalf{0, 0, 50, 30};
+  clock->DrawSelf(nullptr, leftHalf, 255);
+  EXPECT_EQ(Pending(0), std::vector<TsRect>{});
+  time.wSecond = 1;
+  platform::SetLocalTimeForTesting(&time);
+  clock->DrawSelf(nullptr, leftHalf, 255);
+  EXPECT_EQ(std::u16string(clock->GetText()), u"12:00:01");
+  EXPECT_EQ(Pending(0), (std::vector<TsRect>{{0, 0, 100, 30}}));
+  // The tick after it knows the text is shown already.
+  clock->TimerTick();
+  EXPECT_EQ(Pending(1), std::vector<TsRect>{});
+  platform::SetLocalTimeForTesting(nullptr);
 }
 
 TEST_F(LabelTest, FactoriesBuildTickingClickThroughLabels) {
