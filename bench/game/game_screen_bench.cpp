@@ -6,10 +6,12 @@
 // - a tap-to-digit frame: a tap that places the chosen pen digit, and the
 //   frame that draws it (the repeat draw on the frame after is not counted);
 // - an idle frame: nothing changed by the player. Every 250 ms the timer
-//   invalidates the clock, the battery and the play time, and the scheduler
-//   takes one of those rectangles per compute frame, each drawn twice; the
-//   counters give the median frame, the median frame that found nothing to
-//   draw and the share of frames that drew.
+//   ticks the clock, the battery and the play time, which ask for a redraw
+//   only when their text changed (the play time once a second of the
+//   virtual clock, the clock once a real second), and the scheduler draws
+//   just that label's rectangle, twice; the counters give the median frame,
+//   the median frame that found nothing to draw and the share of frames
+//   that drew.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -53,6 +53,9 @@ void CFadingLabel::DrawSelf(CTsImage* target, const TsRect& clip, int32_t) {
   int32_t& alpha = m_props->m_alpha;
   alpha -= alpha / 10;
   if (alpha < kHideBelow) SetVisible(false);
+  // Redraws cover only what changed, so the fade asks for its next step
+  // itself; it then lasts its draws at the frame rate, not at the tick's.
+  if (IsVisible()) Invalidate();
   CTsFrameLabel::DrawSelf(target, clip, alpha);
 }
 

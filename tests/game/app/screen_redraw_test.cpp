@@ -207,6 +207,23 @@ TEST_P(ScreenRedrawTest, AnIdleTimedGameRedrawsOnlyTheLabelWhoseTextChanged) {
   }
 }
 
+// The score's popup fades by its draws: about a second and a half of frames,
+// as when every redraw covered the screen, whatever else is drawn meanwhile.
+TEST_P(ScreenRedrawTest, AScoreChangeFadesOutInItsFortySevenDraws) {
+  StartWith(GameInPlay(false));
+  CPlayScreen& play = *Screen().m_playScreen;
+  play.ShowScoreChange(-50);
+  int frames = 0;
+  while (play.m_scoreChange->IsVisible() && frames < 200) {
+    harness_->StepFrames(1);
+    ++frames;
+  }
+  EXPECT_GE(frames, 46);
+  EXPECT_LE(frames, 50);
+  Settle();
+  EXPECT_TRUE(uitest::ShowsWholeRedraw(*harness_, *app_));
+}
+
 // A game played through the screen's own input, each step checked against
 // a whole redraw: digits, a refused digit, pencil marks, the number pad, a
 // hint, the pause message, the about box and the solution after its
