@@ -207,6 +207,9 @@ void SolveBoardValues(CPlayBoard& board) {
   std::memcpy(found, board.values, sizeof found);
   int32_t count = 0;
   BruteForceSolve(found, board.values, board.glRelation, board.glFlag, false, true, &count, 2);
+  // Only a board with one solution has a solution layer to write: with none
+  // the search leaves the board's own gaps, with two it picks one of them.
+  if (count != 1) return;
   for (int cell = 0; cell < kCells; ++cell) board.solution[cell] = static_cast<uint16_t>(found[cell]);
 }
 

@@ -218,6 +218,26 @@ TEST_F(Controller, PlayOnATwoSolutionBoardStaysInEditMode) {
   EXPECT_EQ(g_timingOn, 0);
 }
 
+// Resetting to the givens solves them again, and only a board with one
+// solution gets a solution layer: two solutions or none leave it as it was.
+TEST_F(Controller, ResettingToTheGivensWritesTheSolutionOnlyForOneSolution) {
+  EnterEditMode();
+  ASSERT_TRUE(controllertest::LoadTwoSolutionBoard());
+  CPlayBoard& board = g_gameDocument.board;
+  for (uint16_t& digit : board.solution) digit = 7;
+  ResetBoardToGivens();
+  for (uint16_t digit : board.solution) ASSERT_EQ(digit, 7);
+  board.values[0] = board.values[1];  // two equal givens in one column: no solution
+  ResetBoardToGivens();
+  for (uint16_t digit : board.solution) ASSERT_EQ(digit, 7);
+
+  controllertest::LoadPuzzle();
+  const std::vector<uint16_t> solved(board.solution, board.solution + kCells);
+  for (uint16_t& digit : board.solution) digit = 0;
+  ResetBoardToGivens();
+  EXPECT_EQ(std::vector<uint16_t>(board.solution, board.solution + kCells), solved);
+}
+
 TEST_F(Controller, AutoPencilRemoveTakesTheMarkFromEveryCellThatCanNoLongerHoldIt) {
   g_options.autoPencilRemove = 1;
   Play();
