@@ -5,6 +5,7 @@
 #include "tessel/ui/widgets/label.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -213,7 +214,8 @@ class BatteryLabelTest : public LabelTest {
  protected:
   void SetUp() override {
     LabelTest::SetUp();
-    folder_ = std::filesystem::path(testing::TempDir()) / "label_power";
+    // One folder per process: CTest runs these tests side by side.
+    folder_ = std::filesystem::path(testing::TempDir()) / ("label_power_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "BAT0");
     platform::SetPowerSupplyFolderForTesting(folder_.string());
