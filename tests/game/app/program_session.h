@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/e2e/x_server.h"
+#include "tests/platform/kit/x_server.h"
 #include "tests/platform/os/temp_folder.h"
 
 extern char** environ;
@@ -104,7 +104,7 @@ inline void KillAndReap(pid_t pid, int signal) {
 
 // Xvfb names the display it chose, so tests running side by side never
 // share a server.
-using XServer = e2e::XServer;
+using XServer = xtest::XServer;
 
 // The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel) as 0xRRGGBB.
 struct XwdImage {

@@ -22,9 +22,11 @@
 #include "tests/game/app/program_session.h"
 #include "tests/game/e2e/program_run.h"
 #include "tests/game/e2e/stored_record.h"
-#include "tests/game/e2e/x_server.h"
+#include "tests/platform/kit/x_server.h"
 
 namespace e2e {
+
+using xtest::XServer;
 namespace {
 
 constexpr std::string_view kPuzzle =

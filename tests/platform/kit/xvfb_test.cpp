@@ -19,6 +19,7 @@
 #include "platform/kit/game.h"
 #include "platform/kit/sdl_backend.h"
 #include "platform/os/device.h"
+#include "tests/platform/kit/x_server.h"
 
 extern char** environ;
 
@@ -65,61 +66,9 @@ bool RunCommand(const std::string& command, std::string* out) {
   return ::pclose(p) == 0;
 }
 
-// An X server of our own on a free display number, stopped with the test.
-class Xvfb {
- public:
-  bool Start(const std::string& program) {
-    for (int n = 73; n < 200; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-      if (::access(socket.c_str(), F_OK) == 0 || ::access(lock.c_str(), F_OK) == 0) continue;
-      display_ = ":" + std::to_string(n);
-      std::vector<std::string> args{program, display_, "-screen", "0", "800x800x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-      const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-      posix_spawn_file_actions_destroy(&actions);
-      if (rc != 0) return false;
-      const auto deadline = Clock::now() + std::chrono::seconds(10);
-      while (Clock::now() < deadline) {
-        if (::access(socket.c_str(), F_OK) == 0) return true;
-        int status;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = -1;
-          break;  // lost a race for this number: try the next
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status;
-      const auto deadline = Clock::now() + std::chrono::seconds(5);
-      while (::waitpid(pid_, &status, WNOHANG) == 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (::waitpid(pid_, &status, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-      }
-    }
-    pid_ = -1;
-  }
-  ~Xvfb() { Stop(); }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+// Xvfb names the display it chose, so tests running side by side never
+// share a server.
+using Xvfb = xtest::XServer;
 
 // The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel), as 0xRRGGBB.
 struct XwdImage {

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace xtest {
 
 class XServer {
  public:
@@ -76,4 +76,4 @@ class XServer {
   std::string display_;
 };
 
-}  // namespace e2e
+}  // namespace xtest
