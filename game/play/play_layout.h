@@ -67,8 +67,8 @@ struct PlayScreenGeometry {
 };
 
 // The layout of a play screen over `area` (L, T, R, B) on a screen of the
-// given shape: the rectangles of the controls' specification, with two
-// changes where they would hide one control under another.
+// given shape: each control's designed rectangle, with two changes where
+// the design would hide one control under another.
 //
 // - The hint-viewer button's place lies inside the score label on portrait
 //   and square screens. Every other place in those rows is taken by a
