@@ -1,4 +1,7 @@
-// An X server of the test's own: Xvfb picks a free display itself and names
+// Tests on a real window: an X server of the test's own, finding the X
+// tools on the PATH, and reading back what xwd dumps.
+//
+// The server: Xvfb picks a free display itself and names
 // it on a pipe once it accepts clients, so that tests running side by side
 // never share one (choosing a number by looking for a free socket races with
 // the other tests doing the same).
@@ -11,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,5 +80,69 @@ class XServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// A program on the PATH, or empty.
+inline std::string FindProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  const std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string candidate = dir + "/" + name;
+    if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {};
+}
+
+// The pixels of an XWD dump (ZPixmap, 24 or 32 bits per pixel) as 0xRRGGBB.
+struct XwdImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
+};
+
+inline bool ParseXwd(const std::string& data, XwdImage* out) {
+  auto u32 = [&](size_t at) -> uint32_t {
+    if (at + 4 > data.size()) return 0;
+    const auto* p = reinterpret_cast<const uint8_t*>(data.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  if (data.size() < 100) return false;
+  const uint32_t headerSize = u32(0), version = u32(4), format = u32(8);
+  const uint32_t width = u32(16), height = u32(20), byteOrder = u32(28), bpp = u32(44),
+                 bytesPerLine = u32(48);
+  const uint32_t redMask = u32(56), greenMask = u32(60), blueMask = u32(64), ncolours = u32(76);
+  if (version != 7 || format != 2 || (bpp != 32 && bpp != 24) || width == 0 || height == 0 || width > 8192 ||
+      height > 8192)
+    return false;
+  const size_t start = size_t(headerSize) + size_t(ncolours) * 12;
+  if (start + size_t(bytesPerLine) * height > data.size() || bytesPerLine < width * (bpp / 8)) return false;
+  auto channel = [](uint32_t pixel, uint32_t mask) -> uint32_t {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    return ((pixel & mask) >> shift) & 0xFF;
+  };
+  out->width = int(width);
+  out->height = int(height);
+  out->pixels.resize(size_t(width) * height);
+  const int n = int(bpp / 8);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const auto* p =
+          reinterpret_cast<const uint8_t*>(data.data() + start + size_t(y) * bytesPerLine + x * n);
+      uint32_t v = 0;
+      for (int i = 0; i < n; ++i)
+        v |= byteOrder == 0 ? uint32_t(p[i]) << (8 * i) : uint32_t(p[i]) << (8 * (n - 1 - i));
+      out->pixels[size_t(y) * width + x] =
+          (channel(v, redMask) << 16) | (channel(v, greenMask) << 8) | channel(v, blueMask);
+    }
+  }
+  return true;
+}
 
 }  // namespace xtest
