@@ -349,17 +349,21 @@ struct Search {
 
 bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
   CLogicalSolver& solver = g_generatorSolver;
-  // The uniqueness check is what the rating costs most. A board that the
-  // logic solves has one solution, since every technique only draws
-  // conclusions that hold in every solution; so the run skips the check and
-  // the board is counted only when it could still be taken without being
-  // solved: stuck while pure logic is not demanded. That gives the same
-  // verdicts as a check before every run; checkEveryAttempt keeps that form
-  // to show it. The Greater/Less run skips the check in every form.
-  int16_t h = solver.Run(job.level, gl || !checkEveryAttempt);
+  // A board with more than one solution is never taken: the logic cannot
+  // solve it, since every technique only draws conclusions that hold in
+  // every solution (of the relations too), and a stuck board counts only
+  // with one solution. So the exact count comes first, and most test boards
+  // of a deep search, which have several solutions, cost no rating run.
+  // checkEveryAttempt keeps the older forms to show that the boards are the
+  // same: a classic run that counts before rating, and a Greater/Less run
+  // that counts only the boards the logic did not solve.
+  const bool counted = !checkEveryAttempt;
+  if (counted && !Unique(test)) {
+    *facts = RatingFacts{};
+    return true;
+  }
+  const int16_t h = solver.Run(job.level, counted || gl);
   const TechniqueStats& stats = *solver.stats;
-  const bool takeStuck = h < 0 && stats.stuckRuns != 0 && !job.P;
-  if (!gl && !checkEveryAttempt && takeStuck && !Unique(test)) h = 0;
   bool kept = true;
   if (h != 0) {
     kept = std::memcmp(solution, solver.solution, sizeof solution) == 0;
@@ -367,10 +371,9 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
   }
   // A board counts when it has exactly one solution and the logic solved it,
   // or got stuck on it while pure logic is not demanded. A classic h of 0
-  // is a failed uniqueness check (a stuck run clears its solution count, so
-  // h says what the check found); the Greater/Less board that the logic
-  // did not solve is counted here.
-  facts->candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (!gl || Unique(test)));
+  // is a failed check before the run (a stuck run clears its solution count,
+  // so h says what the check found).
+  facts->candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (counted || !gl || Unique(test)));
   facts->stuck = stats.stuckRuns != 0;
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));

@@ -130,9 +130,11 @@ GeneratorVerdict JudgeRating(const CGeneratorJob& job, int rated, int clues, int
 // names the board). False when the job's cancel signal stopped it (the
 // result layers are then undefined).
 // Uses g_generatorSolver and the solver's single working state.
-// checkEveryAttempt runs the brute-force uniqueness check before every rating
-// run, as the plain form of the search does; the boards are the same, only
-// slower (tests compare the two).
+// The search counts each test board's solutions before it rates it, and
+// rates only the boards with one. checkEveryAttempt rates every test board
+// instead, counting a classic board inside the rating run and a
+// Greater/Less board only when the logic did not solve it; the boards are
+// the same, only slower (tests compare the two).
 bool GenerateBoard(CGeneratorJob& job, bool checkEveryAttempt = false);
 
 // The random complete grid of a generation's start, drawn from g_lcgState.

@@ -297,27 +297,33 @@ TEST_F(GeneratorTest, TheSameRequestGivesTheSameBoardAndAnotherSeedAnother) {
   }
 }
 
-TEST_F(GeneratorTest, SkippingTheUniquenessCheckOfSolvedBoardsChangesNoBoard) {
-  // The search checks uniqueness by brute force only where the logic did not
-  // settle it; the plain form checks before every rating run.
+TEST_F(GeneratorTest, CountingBeforeRatingChangesNoBoard) {
+  // The search counts every test board first and rates only those with one
+  // solution; the older forms rate first (classic: after a count in the
+  // solver run; Greater/Less: counting only the boards left unsolved).
   struct Case {
+    bool gl;
     int level;
     GeneratorSymmetry symmetry;
     bool pure;
   };
-  const Case cases[] = {{1, GeneratorSymmetry::kPoint, true},    {2, GeneratorSymmetry::kNone, true},
-                        {3, GeneratorSymmetry::kVertical, true}, {4, GeneratorSymmetry::kHorizontal, true},
-                        {4, GeneratorSymmetry::kQuad, true},     {5, GeneratorSymmetry::kPoint, true},
-                        {5, GeneratorSymmetry::kNone, false},    {5, GeneratorSymmetry::kPoint, false}};
+  const Case cases[] = {{false, 1, GeneratorSymmetry::kPoint, true},    {false, 2, GeneratorSymmetry::kNone, true},
+                        {false, 3, GeneratorSymmetry::kVertical, true}, {false, 4, GeneratorSymmetry::kHorizontal, true},
+                        {false, 4, GeneratorSymmetry::kQuad, true},     {false, 5, GeneratorSymmetry::kPoint, true},
+                        {false, 5, GeneratorSymmetry::kNone, false},    {false, 5, GeneratorSymmetry::kPoint, false},
+                        {true, 2, GeneratorSymmetry::kPoint, false},    {true, 4, GeneratorSymmetry::kQuad, true},
+                        {true, 5, GeneratorSymmetry::kNone, false}};
   for (const Case& c : cases) {
     for (int32_t seed : {2, 47}) {
-      CGeneratorJob fast = MakeJob(seed, c.level, c.symmetry, false, c.pure);
+      CGeneratorJob fast = MakeJob(seed, c.level, c.symmetry, c.gl, c.pure);
       CGeneratorJob plain = fast;
       ASSERT_TRUE(GenerateBoard(fast));
       ASSERT_TRUE(GenerateBoard(plain, true));
       EXPECT_EQ(std::memcmp(fast.board.values, plain.board.values, sizeof fast.board.values), 0)
-          << "level " << c.level << " seed " << seed << " pure " << c.pure;
+          << "gl " << c.gl << " level " << c.level << " seed " << seed << " pure " << c.pure;
+      EXPECT_EQ(std::memcmp(fast.glFlag, plain.glFlag, sizeof fast.glFlag), 0);
       EXPECT_EQ(std::memcmp(fast.solution, plain.solution, sizeof fast.solution), 0);
+      EXPECT_EQ(fast.attempts, plain.attempts);
     }
   }
 }
