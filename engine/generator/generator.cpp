@@ -230,6 +230,9 @@ struct RatingFacts {
   bool stuck;
   bool withinLimits;
   uint8_t rated;
+  // False when only `candidate` is known: a board with one solution that was
+  // counted but not rated, since no rating could change its verdict there.
+  bool complete;
 };
 
 // The filled cells of a test board (bits 0-80) and, in Greater/Less mode,
@@ -264,7 +267,16 @@ class RatingCache {
     }
   }
 
+  // Adds the board's facts, or replaces what is kept of it.
   void Insert(const BoardKey& key, const RatingFacts& facts) {
+    if (!m_slots.empty()) {
+      for (size_t i = Hash(key) & m_mask; m_slots[i].used; i = (i + 1) & m_mask) {
+        if (m_slots[i].key == key) {
+          m_slots[i].facts = facts;
+          return;
+        }
+      }
+    }
     if (2 * (m_count + 1) > m_slots.size()) {
       if (m_slots.size() >= kMaxSlots) return;
       Grow();
@@ -338,17 +350,39 @@ struct Search {
     return CountSolutions(test, s.glRelation, s.glFlag, gl, 2, nullptr) == 1;
   }
 
-  // Rates the test board that stands in the generator solver; true when the
-  // solver's solution is still the search's solution board afterwards (it
-  // always is for a board whose one solution is the grid; a board that
-  // changed it is not kept in the cache).
-  bool Rate(const int16_t* test, int clues, RatingFacts* facts);
+  // Whether a board with one solution needs its rating run at this clue
+  // count and relation budget: false when it is a candidate whatever the run
+  // finds and its verdict is the same at every rating.
+  bool NeedsRating(int clues, int relationBudget) const;
+
+  // Rates the test board that stands in the generator solver, or only counts
+  // it where needsRating allows; ranSolver says whether the solver ran over
+  // it. True when the solver's solution is still the search's solution board
+  // afterwards (it always is for a board whose one solution is the grid; a
+  // board that changed it is not kept in the cache).
+  bool Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver);
 
   int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record);
 };
 
-bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
+bool Search::NeedsRating(int clues, int relationBudget) const {
+  // Without a limit on the techniques (level 5) a run either solves the board
+  // or gets stuck on it, and without pure logic both make a board with one
+  // solution a candidate. (A solved run always has points: its last placement
+  // fills the last empty cell of a box, a full house that counts points of
+  // its own.)
+  if (checkEveryAttempt || job.P || job.level < 5) return true;
+  const GeneratorVerdict first = JudgeRating(job, 1, clues, relationBudget, false, false);
+  for (int rated = 1; rated <= 5; ++rated)
+    for (int stuck = 0; stuck < 2; ++stuck)
+      for (int within = 0; within < 2; ++within)
+        if (JudgeRating(job, rated, clues, relationBudget, stuck != 0, within != 0) != first) return true;
+  return false;
+}
+
+bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver) {
   CLogicalSolver& solver = g_generatorSolver;
+  *ranSolver = false;
   // A board with more than one solution is never taken: the logic cannot
   // solve it, since every technique only draws conclusions that hold in
   // every solution (of the relations too), and a stuck board counts only
@@ -360,8 +394,15 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
   const bool counted = !checkEveryAttempt;
   if (counted && !Unique(test)) {
     *facts = RatingFacts{};
+    facts->complete = true;
     return true;
   }
+  if (!needsRating) {
+    *facts = RatingFacts{};
+    facts->candidate = true;
+    return true;
+  }
+  *ranSolver = true;
   const int16_t h = solver.Run(job.level, counted || gl);
   const TechniqueStats& stats = *solver.stats;
   bool kept = true;
@@ -377,6 +418,7 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts) {
   facts->stuck = stats.stuckRuns != 0;
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
+  facts->complete = true;
   if (facts->candidate) solver.stats->clues = static_cast<uint16_t>(clues);
   return kept;
 }
@@ -408,17 +450,17 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     int16_t test[kCells];
     std::memcpy(test, solver.values, sizeof test);
     const BoardKey key = KeyOf(test, gl ? solver.glFlag : nullptr);
+    const bool needsRating = NeedsRating(c, d);
     RatingFacts facts;
-    bool rated = false;
-    if (!cache.Find(key, &facts)) {
-      if (Rate(test, c, &facts)) cache.Insert(key, facts);
-      rated = true;
+    bool ranSolver = false;
+    if (!cache.Find(key, &facts) || (needsRating && !facts.complete)) {
+      if (Rate(test, c, needsRating, &facts, &ranSolver)) cache.Insert(key, facts);
     }
     if (facts.candidate) {
       GeneratorVerdict verdict = JudgeRating(job, facts.rated, c, d, facts.stuck, facts.withinLimits);
       // The board to deliver comes from a rating run of its own: the solver's
       // solution and statistics are the job's result.
-      if (verdict == GeneratorVerdict::kAccepted && !rated) Rate(test, c, &facts);
+      if (verdict == GeneratorVerdict::kAccepted && !ranSolver) Rate(test, c, true, &facts, &ranSolver);
       if (verdict == GeneratorVerdict::kAccepted && !Unique(test)) {
         // Only a technique that concluded something false could get here; the
         // board is not delivered, and the search goes on as after a failed

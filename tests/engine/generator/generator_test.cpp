@@ -299,8 +299,11 @@ TEST_F(GeneratorTest, TheSameRequestGivesTheSameBoardAndAnotherSeedAnother) {
 
 TEST_F(GeneratorTest, CountingBeforeRatingChangesNoBoard) {
   // The search counts every test board first and rates only those with one
-  // solution; the older forms rate first (classic: after a count in the
-  // solver run; Greater/Less: counting only the boards left unsolved).
+  // solution whose verdict the rating can change (at level 5 without pure
+  // logic, boards of 30 clues or more, or Greater/Less boards of 12 or more,
+  // are only counted). The older forms rate every board (classic: after a
+  // count in the solver run; Greater/Less: counting only the boards left
+  // unsolved).
   struct Case {
     bool gl;
     int level;
@@ -312,7 +315,7 @@ TEST_F(GeneratorTest, CountingBeforeRatingChangesNoBoard) {
                         {false, 4, GeneratorSymmetry::kQuad, true},     {false, 5, GeneratorSymmetry::kPoint, true},
                         {false, 5, GeneratorSymmetry::kNone, false},    {false, 5, GeneratorSymmetry::kPoint, false},
                         {true, 2, GeneratorSymmetry::kPoint, false},    {true, 4, GeneratorSymmetry::kQuad, true},
-                        {true, 5, GeneratorSymmetry::kNone, false}};
+                        {true, 5, GeneratorSymmetry::kNone, false},     {true, 5, GeneratorSymmetry::kQuad, false}};
   for (const Case& c : cases) {
     for (int32_t seed : {2, 47}) {
       CGeneratorJob fast = MakeJob(seed, c.level, c.symmetry, c.gl, c.pure);
