@@ -1,8 +1,10 @@
 #include "engine/generator/generator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/generator/random.h"
@@ -220,6 +222,88 @@ void FillRandomGrid(CandidateBoard& grid) {
 
 namespace {
 
+// Whether the first thing each step of a logical run tries fills the whole
+// board: a full house (a box, row or column with one empty cell) or a digit
+// left one position in a box, both read from the placed digits alone
+// (CLogicalSolver::Step). Placing a digit never takes one of these away, so
+// when they fill the board in some order, they fill it in the run's order
+// too: every step of the run places one of them, and the run solves the
+// board with no technique. Such a run has between 5 and 21,870 points: the
+// trace of a full house counts its single (5), that of a hidden single at
+// most the 27 eliminations of its digit (10 each).
+class FirstSteps {
+ public:
+  explicit FirstSteps(const int16_t* values) {
+    for (auto& digit : m_open)
+      for (uint16_t& box : digit) box = kAllDigits;
+    for (int i = 0; i < 9; ++i) {
+      m_rowEmpty[i] = m_columnEmpty[i] = kAllDigits;
+      m_rowDigits[i] = m_columnDigits[i] = 0;
+    }
+    for (int cell = 0; cell < kCells; ++cell)
+      if (values[cell] >= 1 && values[cell] <= 9) Place(cell / 9, cell % 9, values[cell] - 1);
+  }
+
+  bool FillBoard() {
+    while (m_empty > 0) {
+      bool placed = false;
+      for (int d = 0; d < 9; ++d) {
+        for (int b = 0; b < 9; ++b) {
+          const uint16_t open = m_open[d][b];
+          if (!OneBit(open)) continue;
+          const int position = std::countr_zero(open);
+          Place(BoxColumn(b, position), BoxRow(b, position), d);
+          placed = true;
+        }
+      }
+      for (int i = 0; i < 9; ++i) {
+        placed |= FullHouse(m_rowEmpty[i], m_rowDigits[i], [i](int k) { return std::pair{k, i}; });
+        placed |= FullHouse(m_columnEmpty[i], m_columnDigits[i], [i](int k) { return std::pair{i, k}; });
+      }
+      if (!placed) return false;
+    }
+    return true;
+  }
+
+ private:
+  static bool OneBit(uint16_t x) { return x != 0 && (x & (x - 1)) == 0; }
+
+  template <typename CellAt>
+  bool FullHouse(uint16_t empty, uint16_t digits, CellAt cellAt) {
+    const uint16_t missing = static_cast<uint16_t>(kAllDigits & ~digits);
+    if (!OneBit(empty) || !OneBit(missing)) return false;
+    const auto [column, row] = cellAt(std::countr_zero(empty));
+    Place(column, row, std::countr_zero(missing));
+    return true;
+  }
+
+  void Place(int column, int row, int d) {
+    const int box = BoxOf(column, row);
+    const uint16_t position = Bit(BoxPosition(column, row));
+    if (!(m_rowEmpty[row] & Bit(column))) return;
+    for (auto& digit : m_open) digit[box] &= static_cast<uint16_t>(~position);
+    m_open[d][box] = 0;
+    const uint16_t rowInBox = static_cast<uint16_t>(7 << (3 * (row % 3)));
+    const uint16_t columnInBox = static_cast<uint16_t>((1 | 8 | 64) << (column % 3));
+    for (int i = 0; i < 3; ++i) {
+      m_open[d][3 * (row / 3) + i] &= static_cast<uint16_t>(~rowInBox);
+      m_open[d][3 * i + column / 3] &= static_cast<uint16_t>(~columnInBox);
+    }
+    m_rowEmpty[row] &= static_cast<uint16_t>(~Bit(column));
+    m_columnEmpty[column] &= static_cast<uint16_t>(~Bit(row));
+    m_rowDigits[row] |= Bit(d);
+    m_columnDigits[column] |= Bit(d);
+    --m_empty;
+  }
+
+  uint16_t m_open[9][9];  // [digit][box]: positions the digit may still take
+  uint16_t m_rowEmpty[9];     // bit c: cell (c, row) empty
+  uint16_t m_columnEmpty[9];  // bit r
+  uint16_t m_rowDigits[9];    // digits placed in the row
+  uint16_t m_columnDigits[9];
+  int m_empty = kCells;
+};
+
 // What the search needs to know of one rated test board. The rating is a
 // function of the test board alone (its values are the grid's digits at the
 // filled cells, its relation words the grid's digits, only the group flags
@@ -233,6 +317,14 @@ struct RatingFacts {
   // False when only `candidate` is known: a board with one solution that was
   // counted but not rated, since no rating could change its verdict there.
   bool complete;
+  bool several;  // more than one solution
+};
+
+// Removal positions, by number.
+struct PositionSet {
+  uint64_t word[2] = {0, 0};
+  bool Has(int p) const { return (word[p / 64] >> (p % 64)) & 1; }
+  void Add(int p) { word[p / 64] |= uint64_t{1} << (p % 64); }
 };
 
 // The filled cells of a test board (bits 0-80) and, in Greater/Less mode,
@@ -323,7 +415,9 @@ struct Search {
         symmetry(groups),
         count(PositionCount(groups)),
         gl(request.glMode != 0),
-        checkEveryAttempt(checkEvery) {}
+        checkEveryAttempt(checkEvery) {
+    std::memset(needs, -1, sizeof needs);
+  }
 
   CGeneratorJob& job;
   GeneratorSymmetry symmetry;
@@ -351,9 +445,12 @@ struct Search {
   }
 
   // Whether a board with one solution needs its rating run at this clue
-  // count and relation budget: false when it is a candidate whatever the run
-  // finds and its verdict is the same at every rating.
-  bool NeedsRating(int clues, int relationBudget) const;
+  // count and relation budget: false when the verdict on a solved board is
+  // the same at every rating and stuck state.
+  bool NeedsRating(int clues, int relationBudget);
+  // NeedsRating per clue count and relation budget, worked out on first use
+  // (-1 until then).
+  int8_t needs[kCells + 1][kCells + 1];
 
   // Rates the test board that stands in the generator solver, or only counts
   // it where needsRating allows; ranSolver says whether the solver ran over
@@ -362,22 +459,26 @@ struct Search {
   // board that changed it is not kept in the cache).
   bool Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver);
 
-  int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record);
+  // The search below one board. `several`: the positions whose removal from
+  // the board (or from a board above it) left several solutions.
+  int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record,
+          PositionSet several);
 };
 
-bool Search::NeedsRating(int clues, int relationBudget) const {
-  // Without a limit on the techniques (level 5) a run either solves the board
-  // or gets stuck on it, and without pure logic both make a board with one
-  // solution a candidate. (A solved run always has points: its last placement
-  // fills the last empty cell of a box, a full house that counts points of
-  // its own.)
-  if (checkEveryAttempt || job.P || job.level < 5) return true;
-  const GeneratorVerdict first = JudgeRating(job, 1, clues, relationBudget, false, false);
-  for (int rated = 1; rated <= 5; ++rated)
-    for (int stuck = 0; stuck < 2; ++stuck)
-      for (int within = 0; within < 2; ++within)
-        if (JudgeRating(job, rated, clues, relationBudget, stuck != 0, within != 0) != first) return true;
-  return false;
+bool Search::NeedsRating(int clues, int relationBudget) {
+  // A level-5 run has no limit on its techniques, so a board it solves is a
+  // candidate (as long as its points fit the result), pure logic or not.
+  if (checkEveryAttempt || job.level < 5) return true;
+  int8_t& known = needs[std::clamp(clues, 0, kCells)][std::clamp(relationBudget, 0, kCells)];
+  if (known < 0) {
+    known = 0;
+    const GeneratorVerdict first = JudgeRating(job, 1, clues, relationBudget, false, false);
+    for (int rated = 1; rated <= 5; ++rated)
+      for (int stuck = 0; stuck < 2; ++stuck)
+        for (int within = 0; within < 2; ++within)
+          if (JudgeRating(job, rated, clues, relationBudget, stuck != 0, within != 0) != first) known = 1;
+  }
+  return known != 0;
 }
 
 bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver) {
@@ -395,9 +496,13 @@ bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts*
   if (counted && !Unique(test)) {
     *facts = RatingFacts{};
     facts->complete = true;
+    facts->several = true;
     return true;
   }
-  if (!needsRating) {
+  // Where the verdict needs no rating, a board with one solution that the
+  // run solves by its first steps is a candidate; any other is rated, for
+  // a solved run whose points overflow the result's 16 bits is not one.
+  if (!needsRating && FirstSteps(test).FillBoard()) {
     *facts = RatingFacts{};
     facts->candidate = true;
     return true;
@@ -419,11 +524,13 @@ bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts*
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
   facts->complete = true;
+  facts->several = false;
   if (facts->candidate) solver.stats->clues = static_cast<uint16_t>(clues);
   return kept;
 }
 
-int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record) {
+int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record,
+                PositionSet several) {
   if (Cancelled()) return 1;
   CLogicalSolver& solver = g_generatorSolver;
   int result = 0;
@@ -434,6 +541,14 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     }
     ++attempts;
     const int p = positions[depth];
+    // A classic board with several solutions keeps them with fewer clues, so
+    // a position whose removal left several above leaves several here: the
+    // attempt ends as a count would end it. (A Greater/Less test board also
+    // draws new group flags, which may relate more cells.)
+    if (several.Has(p)) {
+      std::rotate(positions + depth, positions + depth + 1, positions + count);
+      continue;
+    }
     std::memcpy(solver.values, board, sizeof solver.values);
     std::memcpy(solver.solution, solution, sizeof solver.solution);
     int rp = 0;
@@ -451,11 +566,12 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     std::memcpy(test, solver.values, sizeof test);
     const BoardKey key = KeyOf(test, gl ? solver.glFlag : nullptr);
     const bool needsRating = NeedsRating(c, d);
-    RatingFacts facts;
+    RatingFacts facts{};
     bool ranSolver = false;
     if (!cache.Find(key, &facts) || (needsRating && !facts.complete)) {
       if (Rate(test, c, needsRating, &facts, &ranSolver)) cache.Insert(key, facts);
     }
+    if (facts.several && !gl) several.Add(p);
     if (facts.candidate) {
       GeneratorVerdict verdict = JudgeRating(job, facts.rated, c, d, facts.stuck, facts.withinLimits);
       // The board to deliver comes from a rating run of its own: the solver's
@@ -490,7 +606,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
             *nextRecord = *record;
             SetRelationFlags(symmetry, *nextRecord, rp, bit);
           }
-          result = Run(depth + 1, n - 1, c, gl ? d : 0, next, nextRecord);
+          result = Run(depth + 1, n - 1, c, gl ? d : 0, next, nextRecord, several);
         }
       }
     }
@@ -535,7 +651,7 @@ SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
   for (int i = 0; i < kCells; ++i) record.relation[i] = static_cast<uint16_t>(grid.values[i]);
   std::memset(record.flag, 0, sizeof record.flag);
 
-  while (!search.Run(0, search.count, 81, 81, board, &record)) {
+  while (!search.Run(0, search.count, 81, 81, board, &record, PositionSet{})) {
   }
   job.attempts = search.attempts;
   if (search.exhausted) return SeedOutcome::kExhausted;
