@@ -227,10 +227,12 @@ namespace {
 // left one position in a box, both read from the placed digits alone
 // (CLogicalSolver::Step). Placing a digit never takes one of these away, so
 // when they fill the board in some order, they fill it in the run's order
-// too: every step of the run places one of them, and the run solves the
-// board with no technique. Such a run has between 5 and 21,870 points: the
-// trace of a full house counts its single (5), that of a hidden single at
-// most the 27 eliminations of its digit (10 each).
+// too: every step of the run places one of them, whatever its limit, and the
+// run solves the board with no technique. Its trace then counts singles and
+// eliminations only, which rate the board level 1, and its points lie
+// between 5 and 21,870, so that they fit the run's 16-bit result: the trace
+// of a full house counts its single (5), that of a hidden single at most the
+// 27 eliminations of its digit (10 each).
 class FirstSteps {
  public:
   explicit FirstSteps(const int16_t* values) {
@@ -314,9 +316,6 @@ struct RatingFacts {
   bool stuck;
   bool withinLimits;
   uint8_t rated;
-  // False when only `candidate` is known: a board with one solution that was
-  // counted but not rated, since no rating could change its verdict there.
-  bool complete;
   bool several;  // more than one solution
 };
 
@@ -359,16 +358,7 @@ class RatingCache {
     }
   }
 
-  // Adds the board's facts, or replaces what is kept of it.
   void Insert(const BoardKey& key, const RatingFacts& facts) {
-    if (!m_slots.empty()) {
-      for (size_t i = Hash(key) & m_mask; m_slots[i].used; i = (i + 1) & m_mask) {
-        if (m_slots[i].key == key) {
-          m_slots[i].facts = facts;
-          return;
-        }
-      }
-    }
     if (2 * (m_count + 1) > m_slots.size()) {
       if (m_slots.size() >= kMaxSlots) return;
       Grow();
@@ -415,9 +405,7 @@ struct Search {
         symmetry(groups),
         count(PositionCount(groups)),
         gl(request.glMode != 0),
-        checkEveryAttempt(checkEvery) {
-    std::memset(needs, -1, sizeof needs);
-  }
+        checkEveryAttempt(checkEvery) {}
 
   CGeneratorJob& job;
   GeneratorSymmetry symmetry;
@@ -444,20 +432,13 @@ struct Search {
     return CountSolutions(test, s.glRelation, s.glFlag, gl, 2, nullptr) == 1;
   }
 
-  // Whether a board with one solution needs its rating run at this clue
-  // count and relation budget: false when the verdict on a solved board is
-  // the same at every rating and stuck state.
-  bool NeedsRating(int clues, int relationBudget);
-  // NeedsRating per clue count and relation budget, worked out on first use
-  // (-1 until then).
-  int8_t needs[kCells + 1][kCells + 1];
-
-  // Rates the test board that stands in the generator solver, or only counts
-  // it where needsRating allows; ranSolver says whether the solver ran over
-  // it. True when the solver's solution is still the search's solution board
-  // afterwards (it always is for a board whose one solution is the grid; a
-  // board that changed it is not kept in the cache).
-  bool Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver);
+  // Rates the test board that stands in the generator solver, or finds its
+  // facts without a rating run where they follow from its count or its
+  // first steps; ranSolver says whether the solver ran over it. True when
+  // the solver's solution is still the search's solution board afterwards
+  // (it always is for a board whose one solution is the grid; a board that
+  // changed it is not kept in the cache).
+  bool Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranSolver);
 
   // The search below one board. `several`: the positions whose removal from
   // the board (or from a board above it) left several solutions.
@@ -465,23 +446,7 @@ struct Search {
           PositionSet several);
 };
 
-bool Search::NeedsRating(int clues, int relationBudget) {
-  // A level-5 run has no limit on its techniques, so a board it solves is a
-  // candidate (as long as its points fit the result), pure logic or not.
-  if (checkEveryAttempt || job.level < 5) return true;
-  int8_t& known = needs[std::clamp(clues, 0, kCells)][std::clamp(relationBudget, 0, kCells)];
-  if (known < 0) {
-    known = 0;
-    const GeneratorVerdict first = JudgeRating(job, 1, clues, relationBudget, false, false);
-    for (int rated = 1; rated <= 5; ++rated)
-      for (int stuck = 0; stuck < 2; ++stuck)
-        for (int within = 0; within < 2; ++within)
-          if (JudgeRating(job, rated, clues, relationBudget, stuck != 0, within != 0) != first) known = 1;
-  }
-  return known != 0;
-}
-
-bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts* facts, bool* ranSolver) {
+bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranSolver) {
   CLogicalSolver& solver = g_generatorSolver;
   *ranSolver = false;
   // A board with more than one solution is never taken: the logic cannot
@@ -495,16 +460,18 @@ bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts*
   const bool counted = !checkEveryAttempt;
   if (counted && !Unique(test)) {
     *facts = RatingFacts{};
-    facts->complete = true;
     facts->several = true;
     return true;
   }
-  // Where the verdict needs no rating, a board with one solution that the
-  // run solves by its first steps is a candidate; any other is rated, for
-  // a solved run whose points overflow the result's 16 bits is not one.
-  if (!needsRating && FirstSteps(test).FillBoard()) {
+  // The rating of a board that the run fills by its first steps is known
+  // without the run. (Any other is rated, even where its verdict would not
+  // depend on the rating: a solved run whose points overflow the result's
+  // 16 bits does not make a candidate.)
+  if (counted && FirstSteps(test).FillBoard()) {
     *facts = RatingFacts{};
     facts->candidate = true;
+    facts->withinLimits = WithinExtremeLimits(job, TechniqueStats{});
+    facts->rated = 1;
     return true;
   }
   *ranSolver = true;
@@ -523,7 +490,6 @@ bool Search::Rate(const int16_t* test, int clues, bool needsRating, RatingFacts*
   facts->stuck = stats.stuckRuns != 0;
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
-  facts->complete = true;
   facts->several = false;
   if (facts->candidate) solver.stats->clues = static_cast<uint16_t>(clues);
   return kept;
@@ -565,18 +531,20 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     int16_t test[kCells];
     std::memcpy(test, solver.values, sizeof test);
     const BoardKey key = KeyOf(test, gl ? solver.glFlag : nullptr);
-    const bool needsRating = NeedsRating(c, d);
     RatingFacts facts{};
     bool ranSolver = false;
-    if (!cache.Find(key, &facts) || (needsRating && !facts.complete)) {
-      if (Rate(test, c, needsRating, &facts, &ranSolver)) cache.Insert(key, facts);
+    if (!cache.Find(key, &facts)) {
+      if (Rate(test, c, &facts, &ranSolver)) cache.Insert(key, facts);
     }
     if (facts.several && !gl) several.Add(p);
     if (facts.candidate) {
       GeneratorVerdict verdict = JudgeRating(job, facts.rated, c, d, facts.stuck, facts.withinLimits);
       // The board to deliver comes from a rating run of its own: the solver's
       // solution and statistics are the job's result.
-      if (verdict == GeneratorVerdict::kAccepted && !ranSolver) Rate(test, c, true, &facts, &ranSolver);
+      if (verdict == GeneratorVerdict::kAccepted && !ranSolver) {
+        solver.Run(job.level, !checkEveryAttempt || gl);
+        solver.stats->clues = static_cast<uint16_t>(c);
+      }
       if (verdict == GeneratorVerdict::kAccepted && !Unique(test)) {
         // Only a technique that concluded something false could get here; the
         // board is not delivered, and the search goes on as after a failed

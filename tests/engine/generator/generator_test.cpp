@@ -299,11 +299,9 @@ TEST_F(GeneratorTest, TheSameRequestGivesTheSameBoardAndAnotherSeedAnother) {
 
 TEST_F(GeneratorTest, CountingBeforeRatingChangesNoBoard) {
   // The search counts every test board first and rates only those with one
-  // solution whose verdict the rating can change (at level 5 without pure
-  // logic, boards of 30 clues or more, or Greater/Less boards of 12 or more,
-  // are only counted). The older forms rate every board (classic: after a
-  // count in the solver run; Greater/Less: counting only the boards left
-  // unsolved).
+  // solution that full houses and box hidden singles do not fill; the older
+  // forms rate every board (classic: after a count in the solver run;
+  // Greater/Less: counting only the boards left unsolved).
   struct Case {
     bool gl;
     int level;
