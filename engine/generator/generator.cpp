@@ -1,13 +1,12 @@
 #include "engine/generator/generator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/generator/random.h"
+#include "engine/solver/first_steps.h"
 #include "engine/solver/game_records.h"
 #include "engine/solver/logical_solver.h"
 #include "engine/solver/solution_counter.h"
@@ -222,90 +221,6 @@ void FillRandomGrid(CandidateBoard& grid) {
 
 namespace {
 
-// Whether the first thing each step of a logical run tries fills the whole
-// board: a full house (a box, row or column with one empty cell) or a digit
-// left one position in a box, both read from the placed digits alone
-// (CLogicalSolver::Step). Placing a digit never takes one of these away, so
-// when they fill the board in some order, they fill it in the run's order
-// too: every step of the run places one of them, whatever its limit, and the
-// run solves the board with no technique. Its trace then counts singles and
-// eliminations only, which rate the board level 1, and its points lie
-// between 5 and 21,870, so that they fit the run's 16-bit result: the trace
-// of a full house counts its single (5), that of a hidden single at most the
-// 27 eliminations of its digit (10 each).
-class FirstSteps {
- public:
-  explicit FirstSteps(const int16_t* values) {
-    for (auto& digit : m_open)
-      for (uint16_t& box : digit) box = kAllDigits;
-    for (int i = 0; i < 9; ++i) {
-      m_rowEmpty[i] = m_columnEmpty[i] = kAllDigits;
-      m_rowDigits[i] = m_columnDigits[i] = 0;
-    }
-    for (int cell = 0; cell < kCells; ++cell)
-      if (values[cell] >= 1 && values[cell] <= 9) Place(cell / 9, cell % 9, values[cell] - 1);
-  }
-
-  bool FillBoard() {
-    while (m_empty > 0) {
-      bool placed = false;
-      for (int d = 0; d < 9; ++d) {
-        for (int b = 0; b < 9; ++b) {
-          const uint16_t open = m_open[d][b];
-          if (!OneBit(open)) continue;
-          const int position = std::countr_zero(open);
-          Place(BoxColumn(b, position), BoxRow(b, position), d);
-          placed = true;
-        }
-      }
-      for (int i = 0; i < 9; ++i) {
-        placed |= FullHouse(m_rowEmpty[i], m_rowDigits[i], [i](int k) { return std::pair{k, i}; });
-        placed |= FullHouse(m_columnEmpty[i], m_columnDigits[i], [i](int k) { return std::pair{i, k}; });
-      }
-      if (!placed) return false;
-    }
-    return true;
-  }
-
- private:
-  static bool OneBit(uint16_t x) { return x != 0 && (x & (x - 1)) == 0; }
-
-  template <typename CellAt>
-  bool FullHouse(uint16_t empty, uint16_t digits, CellAt cellAt) {
-    const uint16_t missing = static_cast<uint16_t>(kAllDigits & ~digits);
-    if (!OneBit(empty) || !OneBit(missing)) return false;
-    const auto [column, row] = cellAt(std::countr_zero(empty));
-    Place(column, row, std::countr_zero(missing));
-    return true;
-  }
-
-  void Place(int column, int row, int d) {
-    const int box = BoxOf(column, row);
-    const uint16_t position = Bit(BoxPosition(column, row));
-    if (!(m_rowEmpty[row] & Bit(column))) return;
-    for (auto& digit : m_open) digit[box] &= static_cast<uint16_t>(~position);
-    m_open[d][box] = 0;
-    const uint16_t rowInBox = static_cast<uint16_t>(7 << (3 * (row % 3)));
-    const uint16_t columnInBox = static_cast<uint16_t>((1 | 8 | 64) << (column % 3));
-    for (int i = 0; i < 3; ++i) {
-      m_open[d][3 * (row / 3) + i] &= static_cast<uint16_t>(~rowInBox);
-      m_open[d][3 * i + column / 3] &= static_cast<uint16_t>(~columnInBox);
-    }
-    m_rowEmpty[row] &= static_cast<uint16_t>(~Bit(column));
-    m_columnEmpty[column] &= static_cast<uint16_t>(~Bit(row));
-    m_rowDigits[row] |= Bit(d);
-    m_columnDigits[column] |= Bit(d);
-    --m_empty;
-  }
-
-  uint16_t m_open[9][9];  // [digit][box]: positions the digit may still take
-  uint16_t m_rowEmpty[9];     // bit c: cell (c, row) empty
-  uint16_t m_columnEmpty[9];  // bit r
-  uint16_t m_rowDigits[9];    // digits placed in the row
-  uint16_t m_columnDigits[9];
-  int m_empty = kCells;
-};
-
 // What the search needs to know of one rated test board. The rating is a
 // function of the test board alone (its values are the grid's digits at the
 // filled cells, its relation words the grid's digits, only the group flags
@@ -467,7 +382,7 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranS
   // without the run. (Any other is rated, even where its verdict would not
   // depend on the rating: a solved run whose points overflow the result's
   // 16 bits does not make a candidate.)
-  if (counted && FirstSteps(test).FillBoard()) {
+  if (counted && FilledByFirstSteps(test)) {
     *facts = RatingFacts{};
     facts->candidate = true;
     facts->withinLimits = WithinExtremeLimits(job, TechniqueStats{});
