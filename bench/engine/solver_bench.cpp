@@ -2,8 +2,11 @@
 // the logical solver's Run (as "How hard?" rates a board) over the puzzle
 // sets; items are boards. The sets are read from
 // the folder named by LATTISPHERE_PUZZLE_DATA, or the repository's boards.
+// The counting also runs over boards of the kind the generator tests, made
+// here from the grids of one set.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +23,27 @@ namespace {
 
 using Board = std::vector<int16_t>;
 
+const char* const kSets[] = {"puzzles2_17_clue",
+                             "puzzles3_magictour_top1465",
+                             "puzzles5_forum_hardest_1905_11+",
+                             "puzzles6_forum_hardest_1106",
+                             "puzzles7_serg_benchmark",
+                             "generator boards"};
+constexpr int kGeneratorBoards = 5;
+
+std::vector<Board> GeneratorBoards();
+
 // The first 5000 boards of a set, in board order (9 x column + row).
+
 const std::vector<Board>& Boards(const std::string& name) {
   static std::vector<std::pair<std::string, std::vector<Board>>> cache;
   for (auto& entry : cache)
     if (entry.first == name) return entry.second;
+  if (name == kSets[kGeneratorBoards]) {
+    std::vector<Board> boards = GeneratorBoards();
+    cache.emplace_back(name, std::move(boards));
+    return cache.back().second;
+  }
   std::vector<Board> boards;
   const char* folder = std::getenv("LATTISPHERE_PUZZLE_DATA");
   const std::string path =
@@ -45,9 +64,82 @@ const std::vector<Board>& Boards(const std::string& name) {
   return cache.back().second;
 }
 
-const char* const kSets[] = {"puzzles2_17_clue", "puzzles3_magictour_top1465",
-                             "puzzles5_forum_hardest_1905_11+", "puzzles6_forum_hardest_1106",
-                             "puzzles7_serg_benchmark"};
+uint32_t Next(uint32_t& seed) {
+  seed = seed * 1103515245u + 12345u;
+  return seed >> 8;
+}
+
+// The cells of removal group p: a cell and its mirror through the centre, or
+// with quad symmetry the up to four mirrors of a cell of the top-left 5 x 5.
+int GroupCells(bool quad, int p, int cells[4]) {
+  int n = 0;
+  auto add = [&](int column, int row) {
+    const int cell = 9 * column + row;
+    for (int i = 0; i < n; ++i)
+      if (cells[i] == cell) return;
+    cells[n++] = cell;
+  };
+  if (!quad) {
+    add(p % 9, p / 9);
+    add(8 - p % 9, 8 - p / 9);
+  } else {
+    const int column = p % 5, row = p / 5;
+    add(column, row);
+    add(8 - column, row);
+    add(column, 8 - row);
+    add(8 - column, 8 - row);
+  }
+  return n;
+}
+
+// The generator's test boards: a board with one solution less one more
+// group of cells, 26 to 36 clues left. From each grid of the top1465 set (the
+// same file in every data folder, so the boards are the same every run) one
+// walk removes groups in random order, keeping a removal while the board
+// keeps one solution, point and quad symmetry in turn; of the boards it tests
+// in that range, one with one solution and one with several are taken.
+std::vector<Board> GeneratorBoards() {
+  std::vector<Board> boards;
+  uint32_t seed = 7;
+  int walk = 0, withOne = 0;
+  for (const Board& puzzle : Boards(kSets[1])) {
+    if (walk == 600) break;
+    Board grid(81);
+    int32_t count = 0;  // the ordered search only adds to it
+    BruteForceSolveInOrder(grid.data(), puzzle.data(), nullptr, nullptr, false, true, &count, 2);
+    if (count != 1) continue;
+    const bool quad = walk++ % 2 == 1;
+    int order[41];
+    const int groups = quad ? 25 : 41;
+    for (int i = 0; i < groups; ++i) order[i] = i;
+    for (int i = groups - 1; i > 0; --i) std::swap(order[i], order[Next(seed) % (i + 1)]);
+    Board board = grid;
+    int clues = 81;
+    std::vector<Board> tested[2];  // several, one
+    for (int i = 0; i < groups; ++i) {
+      int cells[4];
+      const int n = GroupCells(quad, order[i], cells);
+      Board test = board;
+      for (int k = 0; k < n; ++k) test[cells[k]] = 0;
+      if (clues - n < 26) continue;
+      int16_t solution[81];
+      count = 0;
+      BruteForceSolveInOrder(solution, test.data(), nullptr, nullptr, false, true, &count, 2);
+      if (clues - n <= 36) tested[count == 1].push_back(test);
+      if (count == 1) {
+        board = test;
+        clues -= n;
+      }
+    }
+    for (int unique = 0; unique < 2; ++unique) {
+      if (tested[unique].empty()) continue;
+      boards.push_back(tested[unique][Next(seed) % tested[unique].size()]);
+      withOne += unique;
+    }
+  }
+  std::fprintf(stderr, "generator boards: %zu boards, %d with one solution\n", boards.size(), withOne);
+  return boards;
+}
 
 // The ways of counting up to 2 solutions, side by side on one set.
 enum Counter { kExactCounter, kOrderedSearch, kBruteForceSolve, kPlainBacktracker };
@@ -123,7 +215,7 @@ void BM_LogicalRunSkipCheck(benchmark::State& state) {
   LogicalRun(state, true);
 }
 
-BENCHMARK(BM_CountLimit2)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CountLimit2)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogicalRun)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogicalRunSkipCheck)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
