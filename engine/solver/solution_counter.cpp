@@ -355,26 +355,51 @@ int32_t Run(Board& board, Context& ctx) {
   return ctx.count;
 }
 
-void StartBoard(Board& s) {
-  for (auto& digit : s.cand)
-    for (uint32_t& band : digit) band = kBandCells;
-  s.fixed[0] = s.fixed[1] = s.fixed[2] = 0;
-  s.dirty = 0;
-}
-
 inline void BandOf(int cell, int* band, int* pos) {
   const int column = cell / 9, row = cell % 9;
   *band = row / 3;
   *pos = 9 * (row % 3) + column;
 }
 
-void WriteValues(const Board& s, int16_t* values) {
+// The board of the givens, built in one pass rather than by a Fix per given:
+// a digit's candidates are the open cells outside the rows, boxes and
+// columns of its givens. False for a given outside 0-9 or one that repeats
+// a digit in a unit.
+bool StartBoard(Board& s, const int16_t* values) {
+  uint32_t givens[3][9] = {}, peers[3][9] = {}, columns[9] = {};
+  uint32_t filled[3] = {};
   for (int cell = 0; cell < kCells; ++cell) {
+    const int v = values[cell];
+    if (v == 0) continue;
+    if (v < 0 || v > 9) return false;
     int b = 0, p = 0;
     BandOf(cell, &b, &p);
-    int d = 0;
-    while (d < 9 && !((s.cand[b][d] >> p) & 1)) ++d;
-    values[cell] = static_cast<int16_t>(d + 1);
+    const int d = v - 1;
+    const uint32_t column = 1u << (p % 9);
+    if (((peers[b][d] >> p) & 1) || (columns[d] & column)) return false;
+    peers[b][d] |= kTables.rowOf[p] | kTables.boxOf[p];
+    columns[d] |= column;
+    givens[b][d] |= 1u << p;
+    filled[b] |= 1u << p;
+  }
+  for (int b = 0; b < 3; ++b) {
+    for (int d = 0; d < 9; ++d)
+      s.cand[b][d] = (kBandCells & ~filled[b] & ~peers[b][d] & ~(columns[d] * kColumn)) | givens[b][d];
+    s.fixed[b] = filled[b];
+  }
+  s.dirty = kBandCells;
+  return true;
+}
+
+// The values of a complete board: each digit's 27 cells, three to a band.
+void WriteValues(const Board& s, int16_t* values) {
+  for (int b = 0; b < 3; ++b) {
+    for (int d = 0; d < 9; ++d) {
+      for (uint32_t x = s.cand[b][d]; x; x &= x - 1) {
+        const int p = std::countr_zero(x);
+        values[9 * (p % 9) + 3 * b + p / 9] = static_cast<int16_t>(d + 1);
+      }
+    }
   }
 }
 
@@ -410,18 +435,7 @@ int32_t CountSolutions(const int16_t* values, const uint16_t* glRelation, const 
                        bool useRelations, int32_t limit, int16_t* uniqueSolution) {
   if (limit < 1) limit = 1;
   Board board;
-  StartBoard(board);
-  for (int cell = 0; cell < kCells; ++cell) {
-    const int v = values[cell];
-    if (v == 0) continue;
-    if (v < 0 || v > 9) return 0;
-    int b = 0, p = 0;
-    BandOf(cell, &b, &p);
-    // Only an earlier filled peer with the same digit takes it away.
-    if (!((board.cand[b][v - 1] >> p) & 1)) return 0;
-    Fix(board, v - 1, b, p);
-  }
-  board.dirty = kBandCells;
+  if (!StartBoard(board, values)) return 0;
   Context ctx;
   ctx.limit = limit;
   Relation relations[2 * kCells];
