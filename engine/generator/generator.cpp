@@ -328,6 +328,8 @@ struct Search {
   bool gl;
   bool checkEveryAttempt;
   int positions[kCells] = {};
+  // The cells of each position, as the filled-cell bits of a key.
+  BoardKey positionKeys[kCells] = {};
   int restart = 0;
   uint32_t attempts = 0;
   uint32_t budgetOfSeed = AttemptBudget(job);
@@ -364,33 +366,31 @@ struct Search {
 bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranSolver) {
   CLogicalSolver& solver = g_generatorSolver;
   *ranSolver = false;
-  // A board with more than one solution is never taken: the logic cannot
-  // solve it, since every technique only draws conclusions that hold in
-  // every solution (of the relations too), and a stuck board counts only
-  // with one solution. So the exact count comes first, and most test boards
-  // of a deep search, which have several solutions, cost no rating run.
   // checkEveryAttempt keeps the older forms to show that the boards are the
   // same: a classic run that counts before rating, and a Greater/Less run
   // that counts only the boards the logic did not solve.
-  const bool counted = !checkEveryAttempt;
-  if (counted && !Unique(test)) {
-    *facts = RatingFacts{};
-    facts->several = true;
-    return true;
-  }
-  // The rating of a board that the run fills by its first steps is known
-  // without the run. (Any other is rated, even where its verdict would not
-  // depend on the rating: a solved run whose points overflow the result's
-  // 16 bits does not make a candidate.)
-  if (counted && FilledByFirstSteps(test)) {
+  const bool quick = !checkEveryAttempt;
+  // A board that the first steps fill has one solution (each of them is
+  // forced), and its rating is known without a run.
+  if (quick && FilledByFirstSteps(test)) {
     *facts = RatingFacts{};
     facts->candidate = true;
     facts->withinLimits = WithinExtremeLimits(job, TechniqueStats{});
     facts->rated = 1;
     return true;
   }
+  // A board with more than one solution is never taken: the logic cannot
+  // solve it, since every technique only draws conclusions that hold in
+  // every solution (of the relations too), and a stuck board counts only
+  // with one solution. So the exact count comes before the run, and most
+  // test boards of a deep search, which have several solutions, cost no run.
+  if (quick && !Unique(test)) {
+    *facts = RatingFacts{};
+    facts->several = true;
+    return true;
+  }
   *ranSolver = true;
-  const int16_t h = solver.Run(job.level, counted || gl);
+  const int16_t h = solver.Run(job.level, quick || gl);
   const TechniqueStats& stats = *solver.stats;
   bool kept = true;
   if (h != 0) {
@@ -401,7 +401,7 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranS
   // or got stuck on it while pure logic is not demanded. A classic h of 0
   // is a failed check before the run (a stuck run clears its solution count,
   // so h says what the check found).
-  facts->candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (counted || !gl || Unique(test)));
+  facts->candidate = h > 0 || (h < 0 && stats.stuckRuns != 0 && !job.P && (quick || !gl || Unique(test)));
   facts->stuck = stats.stuckRuns != 0;
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
@@ -415,6 +415,8 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
   if (Cancelled()) return 1;
   CLogicalSolver& solver = g_generatorSolver;
   int result = 0;
+  // A classic test board's key is the board's less the position's cells.
+  const BoardKey boardKey = gl ? BoardKey{} : KeyOf(board, nullptr);
   for (int i = 0; i < n; ++i) {
     if (attempts == budgetOfSeed) {
       exhausted = true;
@@ -445,7 +447,12 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     const int c = clues - RemoveAtPosition(symmetry, solver.values, p);
     int16_t test[kCells];
     std::memcpy(test, solver.values, sizeof test);
-    const BoardKey key = KeyOf(test, gl ? solver.glFlag : nullptr);
+    BoardKey key = boardKey;
+    if (gl) {
+      key = KeyOf(test, solver.glFlag);
+    } else {
+      for (int w = 0; w < 3; ++w) key.word[w] &= ~positionKeys[p].word[w];
+    }
     RatingFacts facts{};
     bool ranSolver = false;
     if (!cache.Find(key, &facts)) {
@@ -519,7 +526,14 @@ SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
 
   const GeneratorSymmetry symmetry = SymmetryFromFlags(job.S, job.V, job.H, job.Q);
   Search search(job, symmetry, checkEveryAttempt);
-  for (int i = 0; i < search.count; ++i) search.positions[i] = i;
+  for (int i = 0; i < search.count; ++i) {
+    search.positions[i] = i;
+    int16_t cells[kCells];
+    for (int16_t& cell : cells) cell = 1;
+    RemoveAtPosition(symmetry, cells, i);
+    const BoardKey all = KeyOf(cells, nullptr);
+    for (int w = 0; w < 3; ++w) search.positionKeys[i].word[w] = ~all.word[w] & (w < 2 ? ~uint64_t{0} : 0);
+  }
   for (int j = 0; j < search.count; ++j) {
     const int k = j + static_cast<int>(LcgDraw(static_cast<uint32_t>(search.count - j)));
     std::swap(search.positions[j], search.positions[k]);
