@@ -1,7 +1,9 @@
 #include "engine/solver/solution_counter.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/solver/board_geometry.h"
 #include "engine/solver/brute_force.h"
@@ -23,13 +25,16 @@
 // table lookup on which segments are non-empty says which segments some
 // permutation can still use; clearing the others does the box-line
 // eliminations of the digit and finds its hidden singles in rows and boxes.
-// Columns cross the bands and are counted across all nine rows. Naked singles
-// are counted across the nine digits of a band, bit-sliced.
+// Columns cross the bands: a stack's three columns and three bands form the
+// same kind of permutation, looked at once a digit's bands have settled.
+// Naked singles are counted across the nine digits of a band, bit-sliced.
 //
 // A cell is `fixed` once its digit is known; placing clears the digit from
 // the rest of its row, box and column and every other digit from the cell, so
-// fixed cells never conflict. Propagation runs to a fixpoint; branching takes
-// a cell with the fewest candidates (see ChooseCell).
+// fixed cells never conflict. Propagation runs to a fixpoint, where each step
+// only looks at what changed: a band of a digit (`dirty`) by the cheap band
+// update, a digit by the column analysis. The fixpoint is the same in any
+// order. Branching takes a two-candidate cell (see ChooseCell).
 //
 // A board-wide candidate-mask layout (one 81-bit set per digit, as the
 // ordered search keeps it) was the first form; finding hidden singles there
@@ -132,20 +137,67 @@ inline uint32_t Columns(uint32_t x) {
   return (x | (x >> 9) | (x >> 18)) & 0x1FF;
 }
 
-// One digit: the row-box permutations of its changed bands, the band-column
-// permutations of its three stacks, and its hidden singles in rows, boxes
-// and columns. False on a contradiction.
-bool AnalyseDigit(Board& s, int d, uint32_t bands) {
-  for (int b = 0; b < 3; ++b) {
-    if (!((bands >> b) & 1)) continue;
-    uint32_t x = s.cand[b][d];
-    const uint32_t seg = kTables.rowBoxes[x & 0x1FF] | (kTables.rowBoxes[(x >> 9) & 0x1FF] << 3) |
-                         (kTables.rowBoxes[x >> 18] << 6);
-    const uint32_t allowed = kTables.allowed[seg];
-    if (!allowed) return false;
-    s.cand[b][d] = x & allowed;
+// Band b of digit d after a change: the row-box permutations, then every row
+// left with one open cell (a hidden single in its row or, through the
+// permutations, its box) placed: cleared from the band's other digits and
+// its column cleared in the digit's other bands. False on a contradiction.
+// One instance per band and digit, so that every index is a constant.
+template <int d, int b>
+bool UpdateBand(Board& s) {
+  uint32_t x = s.cand[b][d];
+  const uint32_t seg = kTables.rowBoxes[x & 0x1FF] | (kTables.rowBoxes[(x >> 9) & 0x1FF] << 3) |
+                       (kTables.rowBoxes[x >> 18] << 6);
+  const uint32_t allowed = kTables.allowed[seg];
+  if (!allowed) return false;
+  x &= allowed;
+  s.cand[b][d] = x;
+  const uint32_t r0 = x & 0x1FF, r1 = (x >> 9) & 0x1FF, r2 = x >> 18;
+  uint32_t singles = 0;
+  if (!(r0 & (r0 - 1))) singles |= r0;
+  if (!(r1 & (r1 - 1))) singles |= r1 << 9;
+  if (!(r2 & (r2 - 1))) singles |= r2 << 18;
+  singles &= ~s.fixed[b];
+  if (!singles) return true;
+  s.fixed[b] |= singles;
+  uint32_t changed = 0;
+  for (int e = 0; e < 9; ++e) {
+    if (e == d) continue;
+    const uint32_t y = s.cand[b][e];
+    changed |= static_cast<uint32_t>((y & singles) != 0) << (3 * e + b);
+    s.cand[b][e] = y & ~singles;
   }
-  // Each stack takes the digit once in every band, in a different column.
+  constexpr int b1 = b == 0 ? 1 : 0, b2 = b == 2 ? 1 : 2;
+  const uint32_t column = Columns(singles) * kColumn;
+  const uint32_t y1 = s.cand[b1][d], y2 = s.cand[b2][d];
+  changed |= static_cast<uint32_t>((y1 & column) != 0) << (3 * d + b1);
+  changed |= static_cast<uint32_t>((y2 & column) != 0) << (3 * d + b2);
+  s.cand[b1][d] = y1 & ~column;
+  s.cand[b2][d] = y2 & ~column;
+  s.dirty |= changed;
+  return true;
+}
+
+using BandUpdate = bool (*)(Board&);
+
+template <int... i>
+constexpr std::array<BandUpdate, 27> BandUpdates(std::integer_sequence<int, i...>) {
+  return {&UpdateBand<i / 3, i % 3>...};
+}
+
+// Indexed as the dirty bits: 3d + b.
+constexpr std::array<BandUpdate, 27> kBandUpdates = BandUpdates(std::make_integer_sequence<int, 27>{});
+
+// Narrows the cell at position p of band b to digit d; the update of the band
+// then places it.
+inline void Single(Board& s, int d, int b, int p) {
+  Narrow(s, d, b, ~(kTables.rowOf[p] | kTables.boxOf[p]) | (1u << p));
+}
+
+// One digit across the bands, once its bands have settled: the band-column
+// permutations of its three stacks (each stack takes the digit once in every
+// band, in a different column), and its hidden singles in columns: a column
+// left in one band and in one row there. False on a contradiction.
+bool AnalyseColumns(Board& s, int d) {
   const uint32_t c0 = Columns(s.cand[0][d]), c1 = Columns(s.cand[1][d]), c2 = Columns(s.cand[2][d]);
   uint32_t keep0 = 0, keep1 = 0, keep2 = 0;
   for (int stack = 0; stack < 3; ++stack) {
@@ -160,32 +212,24 @@ bool AnalyseDigit(Board& s, int d, uint32_t bands) {
   Narrow(s, d, 0, keep0 * kColumn);
   Narrow(s, d, 1, keep1 * kColumn);
   Narrow(s, d, 2, keep2 * kColumn);
-  // Hidden singles: a row with one cell left (after the permutations that is
-  // also its box's one cell), or a column left in one band and one row there.
   const uint32_t only[3] = {keep0 & ~(keep1 | keep2), keep1 & ~(keep0 | keep2), keep2 & ~(keep0 | keep1)};
   for (int b = 0; b < 3; ++b) {
     const uint32_t x = s.cand[b][d];
-    uint32_t singles = 0;
-    for (int r = 0; r < 3; ++r) {
-      const uint32_t row = (x >> (9 * r)) & 0x1FF;
-      if (!row) return false;
-      if (!(row & (row - 1))) singles |= row << (9 * r);
-    }
-    // A column with the digit in exactly one of the band's rows: odd, not three.
     const uint32_t r0 = x & 0x1FF, r1 = (x >> 9) & 0x1FF, r2 = x >> 18;
-    singles |= x & (((r0 ^ r1 ^ r2) & ~(r0 & r1 & r2) & only[b]) * kColumn);
-    for (singles &= ~s.fixed[b]; singles; singles &= singles - 1) {
+    // A column with the digit in exactly one of the band's rows: odd, not three.
+    uint32_t singles = x & (((r0 ^ r1 ^ r2) & ~(r0 & r1 & r2) & only[b]) * kColumn) & ~s.fixed[b];
+    for (; singles; singles &= singles - 1) {
       const int p = std::countr_zero(singles);
+      // An earlier single of the digit in this band took the cell.
       if (!(s.cand[b][d] & (1u << p))) return false;
-      Fix(s, d, b, p);
+      Single(s, d, b, p);
     }
   }
   return true;
 }
 
-// Naked singles of every band; false on a cell without candidates. Sets
-// `placed` when it fixed a cell.
-bool NakedSingles(Board& s, bool* placed) {
+// Naked singles of every band; false on an open cell without candidates.
+bool NakedSingles(Board& s) {
   for (int b = 0; b < 3; ++b) {
     uint32_t once = 0, twice = 0;
     for (int d = 0; d < 9; ++d) {
@@ -194,16 +238,15 @@ bool NakedSingles(Board& s, bool* placed) {
     }
     const uint32_t open = ~s.fixed[b] & kBandCells;
     if (open & ~once) return false;
-    for (uint32_t single = once & ~twice & open; single; single &= single - 1) {
-      const int p = std::countr_zero(single);
-      const uint32_t bit = 1u << p;
-      if (s.fixed[b] & bit) continue;
-      int d = 0;
-      while (d < 9 && !(s.cand[b][d] & bit)) ++d;
-      // An earlier placement of this pass took the cell's last candidate.
-      if (d == 9) return false;
-      Fix(s, d, b, p);
-      *placed = true;
+    const uint32_t single = once & ~twice & open;
+    if (!single) continue;
+    for (int d = 0; d < 9; ++d) {
+      for (uint32_t m = s.cand[b][d] & single; m; m &= m - 1) {
+        const int p = std::countr_zero(m);
+        // Two singles of one digit in a row or box.
+        if (!(s.cand[b][d] & (1u << p))) return false;
+        Single(s, d, b, p);
+      }
     }
   }
   return true;
@@ -258,17 +301,24 @@ bool Relations(Board& s, const Context& ctx, bool* changed) {
   return true;
 }
 
+// To a fixpoint: the changed bands first, then naked singles, then the
+// columns of the digits that changed, then the relations; each step starts
+// over when it changed something.
 bool Propagate(Board& s, const Context& ctx) {
+  uint32_t digits = 0;  // changed since their columns were analysed
   for (;;) {
     while (s.dirty) {
-      const int d = std::countr_zero(s.dirty) / 3;
-      const uint32_t bands = (s.dirty >> (3 * d)) & 7;
-      s.dirty &= ~(7u << (3 * d));
-      if (!AnalyseDigit(s, d, bands)) return false;
+      const int i = std::countr_zero(s.dirty);
+      s.dirty &= s.dirty - 1;
+      digits |= 1u << (i / 3);
+      if (!kBandUpdates[i](s)) return false;
     }
+    if (!NakedSingles(s)) return false;
+    if (s.dirty) continue;
+    for (; digits; digits &= digits - 1)
+      if (!AnalyseColumns(s, std::countr_zero(digits))) return false;
+    if (s.dirty) continue;
     bool changed = false;
-    if (!NakedSingles(s, &changed)) return false;
-    if (changed) continue;
     if (ctx.relationCount && !Relations(s, ctx, &changed)) return false;
     if (!changed) return true;
   }
