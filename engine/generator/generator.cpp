@@ -1,6 +1,7 @@
 #include "engine/generator/generator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -257,6 +258,46 @@ BoardKey KeyOf(const int16_t* values, const uint8_t* flags) {
   return key;
 }
 
+// The sets of cells of a grid whose two digits can trade places to give
+// another valid grid, smallest first: for each pair of digits, the cells
+// holding either, linked when they share a row, column or box; each linked
+// group holds both digits once in every row, column and box it meets. A
+// board with no clue in one of them has both grids for solutions.
+std::vector<BoardKey> SwapSets(const int16_t* grid) {
+  std::vector<BoardKey> sets;
+  for (int a = 1; a <= 9; ++a) {
+    for (int b = a + 1; b <= 9; ++b) {
+      int cells[18], n = 0;
+      for (int cell = 0; cell < kCells && n < 18; ++cell)
+        if (grid[cell] == a || grid[cell] == b) cells[n++] = cell;
+      int group[18];
+      for (int i = 0; i < n; ++i) group[i] = i;
+      auto root = [&](int i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+      };
+      for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+          const int ci = cells[i] / 9, ri = cells[i] % 9, cj = cells[j] / 9, rj = cells[j] % 9;
+          if (ci == cj || ri == rj || BoxOf(ci, ri) == BoxOf(cj, rj)) group[root(i)] = root(j);
+        }
+      }
+      for (int i = 0; i < n; ++i) {
+        if (root(i) != i) continue;
+        BoardKey set{{0, 0, 0}};
+        for (int j = 0; j < n; ++j)
+          if (root(j) == i) set.word[cells[j] / 64] |= uint64_t{1} << (cells[j] % 64);
+        sets.push_back(set);
+      }
+    }
+  }
+  std::stable_sort(sets.begin(), sets.end(), [](const BoardKey& x, const BoardKey& y) {
+    return std::popcount(x.word[0]) + std::popcount(x.word[1]) <
+           std::popcount(y.word[0]) + std::popcount(y.word[1]);
+  });
+  return sets;
+}
+
 // Open addressing, grown by doubling up to a fixed size; once full it keeps
 // what it has and the search rates the rest again.
 class RatingCache {
@@ -339,6 +380,16 @@ struct Search {
   std::unique_ptr<int16_t[][kCells]> boards;
   std::unique_ptr<GlRelationRecord[]> records;
   RatingCache cache;
+  // The grid's swap sets, classic only (Greater/Less relations may tell the
+  // two grids apart).
+  std::vector<BoardKey> swapSets;
+
+  // Whether the filled cells of a classic test board miss a swap set.
+  bool MissesASwapSet(const BoardKey& key) const {
+    for (const BoardKey& set : swapSets)
+      if (!(key.word[0] & set.word[0]) && !(key.word[1] & set.word[1])) return true;
+    return false;
+  }
 
   bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
 
@@ -455,7 +506,9 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     }
     RatingFacts facts{};
     bool ranSolver = false;
-    if (!cache.Find(key, &facts)) {
+    if (!gl && MissesASwapSet(key)) {
+      facts.several = true;
+    } else if (!cache.Find(key, &facts)) {
       if (Rate(test, c, &facts, &ranSolver)) cache.Insert(key, facts);
     }
     if (facts.several && !gl) several.Add(p);
@@ -540,6 +593,7 @@ SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
   }
   g_generatorSolver.stats->Clear();
   for (int i = 0; i < kCells; ++i) search.solution[i] = static_cast<uint16_t>(grid.values[i]);
+  if (!search.gl && !checkEveryAttempt) search.swapSets = SwapSets(grid.values);
   search.boards = std::make_unique<int16_t[][kCells]>(kCells);
   if (search.gl) search.records = std::make_unique<GlRelationRecord[]>(kCells);
   int16_t board[kCells];

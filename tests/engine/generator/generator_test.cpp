@@ -298,10 +298,12 @@ TEST_F(GeneratorTest, TheSameRequestGivesTheSameBoardAndAnotherSeedAnother) {
 }
 
 TEST_F(GeneratorTest, CountingBeforeRatingChangesNoBoard) {
-  // The search counts every test board first and rates only those with one
-  // solution that full houses and box hidden singles do not fill; the older
-  // forms rate every board (classic: after a count in the solver run;
-  // Greater/Less: counting only the boards left unsolved).
+  // The search rates only the test boards with one solution that full houses
+  // and box hidden singles do not fill, and counts no classic board that
+  // misses a set of cells whose digits could trade places, or whose removed
+  // position left several solutions higher up; the older forms rate every
+  // board (classic: after a count in the solver run; Greater/Less: counting
+  // only the boards left unsolved).
   struct Case {
     bool gl;
     int level;
