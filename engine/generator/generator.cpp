@@ -258,11 +258,14 @@ BoardKey KeyOf(const int16_t* values, const uint8_t* flags) {
   return key;
 }
 
-// The sets of cells of a grid whose two digits can trade places to give
-// another valid grid, smallest first: for each pair of digits, the cells
-// holding either, linked when they share a row, column or box; each linked
-// group holds both digits once in every row, column and box it meets. A
-// board with no clue in one of them has both grids for solutions.
+// Sets of cells of a grid whose digits can trade places to give another
+// valid grid, smallest first. For each pair of digits, the cells holding
+// either, linked when they share a row, column or box: each linked group
+// holds both digits once in every row, column and box it meets. And for two
+// rows of one band (or two columns of one stack), the columns where both
+// hold the same digits, in the smallest such groups: the two rows can trade
+// their digits there. A board with no clue in one of them has both grids
+// for solutions.
 std::vector<BoardKey> SwapSets(const int16_t* grid) {
   std::vector<BoardKey> sets;
   for (int a = 1; a <= 9; ++a) {
@@ -288,6 +291,32 @@ std::vector<BoardKey> SwapSets(const int16_t* grid) {
         for (int j = 0; j < n; ++j)
           if (root(j) == i) set.word[cells[j] / 64] |= uint64_t{1} << (cells[j] % 64);
         sets.push_back(set);
+      }
+    }
+  }
+  for (int line = 0; line < 2; ++line) {
+    const bool rows = line == 0;
+    auto at = [&](int i, int k) { return rows ? CellIndex(k, i) : CellIndex(i, k); };
+    for (int first = 0; first < 9; ++first) {
+      for (int second = first + 1; second < BoxStart(first) + 3; ++second) {
+        // k -> the place in the first line of the second line's digit at k.
+        int next[9];
+        for (int k = 0; k < 9; ++k)
+          for (int j = 0; j < 9; ++j)
+            if (grid[at(first, j)] == grid[at(second, k)]) next[k] = j;
+        bool seen[9] = {};
+        for (int k = 0; k < 9; ++k) {
+          if (seen[k]) continue;
+          BoardKey set{{0, 0, 0}};
+          int length = 0;
+          for (int j = k; !seen[j]; j = next[j]) {
+            seen[j] = true;
+            ++length;
+            for (int cell : {at(first, j), at(second, j)}) set.word[cell / 64] |= uint64_t{1} << (cell % 64);
+          }
+          // Two places are a pair of digits, found above.
+          if (length > 2) sets.push_back(set);
+        }
       }
     }
   }
