@@ -58,93 +58,162 @@ void SnapshotWorkingMasks() {
 
 namespace {
 
-// Excludes the digit from one cell of the base masks, marking the cell in the
-// record when the digit was still open there.
-bool ExcludeFromBase(SolverStep* record, int column, int row, uint16_t bit) {
-  uint16_t& mask = g_solverWork.base.cell[CellIndex(column, row)];
-  if (mask & bit) return false;
-  mask |= bit;
-  SolverStep::MarkCell(record, column, row);
-  return true;
+struct CellPlace {
+  uint8_t column, row, box, position;
+};
+
+// The cells of the 27 units in position order: rows 0-8, columns 9-17,
+// boxes 18-26, as in the elimination index.
+constexpr struct UnitCells {
+  uint8_t cell[27][9];
+  CellPlace place[kCells];
+} kUnitCells = [] {
+  UnitCells t{};
+  for (int u = 0; u < 9; ++u)
+    for (int p = 0; p < 9; ++p) {
+      t.cell[u][p] = static_cast<uint8_t>(CellIndex(p, u));
+      t.cell[kColumnKey + u][p] = static_cast<uint8_t>(CellIndex(u, p));
+      t.cell[kBoxKey + u][p] = static_cast<uint8_t>(CellIndex(BoxColumn(u, p), BoxRow(u, p)));
+    }
+  for (int c = 0; c < 9; ++c)
+    for (int r = 0; r < 9; ++r)
+      t.place[CellIndex(c, r)] = {static_cast<uint8_t>(c), static_cast<uint8_t>(r),
+                                  static_cast<uint8_t>(BoxOf(c, r)), static_cast<uint8_t>(BoxPosition(c, r))};
+  return t;
+}();
+
+// The rows of a box position mask's column (bits 0, 3, 6 of `positions`) as
+// bits 0-2, and back.
+constexpr uint16_t GatherColumn(unsigned positions) {
+  return static_cast<uint16_t>((positions & 1) | ((positions >> 2) & 2) | ((positions >> 4) & 4));
+}
+constexpr uint16_t SpreadColumn(unsigned rows) {
+  return static_cast<uint16_t>((rows & 1) | ((rows & 2) << 2) | ((rows & 4) << 4));
 }
 
-// An elimination that marked no cell leaves no record behind.
-void FinishElimination(SolverStep* record, bool marked, int32_t unitKind, int unitIndex, int position,
-                       int digitIndex) {
-  if (!marked) {
-    SolverStepReleaseNewest(record);
-    return;
+// The eliminations of a placed digit from one unit of the base set: the
+// digit leaves every cell of the unit that still allowed it, and the record
+// marks those cells. The base set's position masks always agree with its
+// cell masks, so the unit's own mask tells which cells those are. An
+// elimination that marks no cell leaves no record behind.
+struct BaseElimination {
+  SolverMaskSet& base = g_solverWork.base;
+  int d;
+  uint16_t bit;
+  SolverStep* record = nullptr;
+
+  explicit BaseElimination(int digitIndex) : d(digitIndex), bit(Bit(digitIndex)) {}
+
+  // Takes a record for the unit's open positions and closes them in its
+  // mask; false when none is open.
+  bool Begin(uint16_t& unitMask, uint16_t* open) {
+    *open = static_cast<uint16_t>(~unitMask & kAllDigits);
+    if (!*open) {
+      SolverStepSkipAllocation();
+      return false;
+    }
+    unitMask = kAllDigits;
+    record = SolverStepAllocate();
+    return true;
   }
-  record->type = kStepElimination;
-  record->unitKind = unitKind;
-  record->unitIndex = static_cast<uint16_t>(unitIndex);
-  record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
-  record->digit = static_cast<uint16_t>(digitIndex);
-}
 
-}  // namespace
+  void Finish(int32_t unitKind, int unitIndex, int position) {
+    record->type = kStepElimination;
+    record->unitKind = unitKind;
+    record->unitIndex = static_cast<uint16_t>(unitIndex);
+    record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
+    record->digit = static_cast<uint16_t>(d);
+    record->baseElimination = 1;
+  }
+
+  void Row(int column, int row) {
+    uint16_t open;
+    if (!Begin(base.row[d][row], &open)) return;
+    record->byRow[row] = open;
+    const uint16_t rowBit = Bit(row);
+    const int shift = 3 * (row % 3);
+    for (int i = 0; i < 3; ++i) {
+      const uint16_t inBox = static_cast<uint16_t>(((open >> (3 * i)) & 7) << shift);
+      base.box[d][3 * (row / 3) + i] |= inBox;
+      record->byBox[3 * (row / 3) + i] = inBox;
+    }
+    ForEachBit(open, [&](int c) {
+      base.cell[CellIndex(c, row)] |= bit;
+      base.column[d][c] |= rowBit;
+      record->byColumn[c] = rowBit;
+    });
+    Finish(kUnitRow, row, column);
+  }
+
+  void Column(int column, int row) {
+    uint16_t open;
+    if (!Begin(base.column[d][column], &open)) return;
+    record->byColumn[column] = open;
+    const uint16_t columnBit = Bit(column);
+    for (int i = 0; i < 3; ++i) {
+      const uint16_t inBox = static_cast<uint16_t>(SpreadColumn((open >> (3 * i)) & 7) << (column % 3));
+      base.box[d][3 * i + column / 3] |= inBox;
+      record->byBox[3 * i + column / 3] = inBox;
+    }
+    ForEachBit(open, [&](int r) {
+      base.cell[CellIndex(column, r)] |= bit;
+      base.row[d][r] |= columnBit;
+      record->byRow[r] = columnBit;
+    });
+    Finish(kUnitColumn, column, row);
+  }
+
+  void Box(int column, int row) {
+    const int box = BoxOf(column, row);
+    uint16_t open;
+    if (!Begin(base.box[d][box], &open)) return;
+    record->byBox[box] = open;
+    const int c0 = BoxStart(column), r0 = BoxStart(row);
+    for (int i = 0; i < 3; ++i) {
+      const uint16_t inRow = static_cast<uint16_t>(((open >> (3 * i)) & 7) << c0);
+      base.row[d][r0 + i] |= inRow;
+      record->byRow[r0 + i] = inRow;
+      const uint16_t inColumn = static_cast<uint16_t>(GatherColumn(open >> i) << r0);
+      base.column[d][c0 + i] |= inColumn;
+      record->byColumn[c0 + i] = inColumn;
+    }
+    ForEachBit(open, [&](int p) { base.cell[kUnitCells.cell[kBoxKey + box][p]] |= bit; });
+    Finish(kUnitBox, box, BoxPosition(column, row));
+  }
+};
 
 void EliminateFromBox(int column, int row, int digitIndex) {
   if (digitIndex < 0) return;
-  const uint16_t bit = Bit(digitIndex);
-  const int c0 = 3 * (column / 3), r0 = 3 * (row / 3);
-  SolverStep* record = SolverStepAllocate();
-  bool marked = false;
-  for (int c = c0; c < c0 + 3; ++c)
-    for (int r = r0; r < r0 + 3; ++r) marked |= ExcludeFromBase(record, c, r, bit);
-  FinishElimination(record, marked, kUnitBox, BoxOf(column, row), BoxPosition(column, row), digitIndex);
+  BaseElimination(digitIndex).Box(column, row);
 }
 
 void EliminateFromRowAndColumn(int column, int row, int digitIndex) {
   if (digitIndex < 0) return;
-  const uint16_t bit = Bit(digitIndex);
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool alongRow = pass == 0;
-    SolverStep* record = SolverStepAllocate();
-    bool marked = false;
-    for (int k = 0; k < 9; ++k)
-      marked |= ExcludeFromBase(record, alongRow ? k : column, alongRow ? row : k, bit);
-    FinishElimination(record, marked, alongRow ? kUnitRow : kUnitColumn, alongRow ? row : column,
-                      alongRow ? column : row, digitIndex);
-  }
+  BaseElimination elimination(digitIndex);
+  elimination.Row(column, row);
+  elimination.Column(column, row);
 }
 
-void PlaceInMasks(int column, int row, int digitIndex) {
+// Fills the cell in the base set once its digit has left the cell's units:
+// every other digit it still allowed leaves the cell too.
+void PlaceInMasks(int column, int row) {
   SolverWorkingState& w = g_solverWork;
   SolverMaskSet& base = w.base;
-  const int box = BoxOf(column, row);
-  const int position = BoxPosition(column, row);
-  base.cell[CellIndex(column, row)] = kAllDigits;
+  const int cell = CellIndex(column, row);
+  const CellPlace at = kUnitCells.place[cell];
+  const uint16_t open = static_cast<uint16_t>(~base.cell[cell] & kAllDigits);
+  base.cell[cell] = kAllDigits;
   w.rowOccupied[row] |= Bit(column);
   w.columnOccupied[column] |= Bit(row);
-  w.boxOccupied[box] |= Bit(position);
-  for (int e = 0; e < 9; ++e) {
+  w.boxOccupied[at.box] |= Bit(at.position);
+  ForEachBit(open, [&](int e) {
     base.row[e][row] |= Bit(column);
     base.column[e][column] |= Bit(row);
-    base.box[e][box] |= Bit(position);
-  }
-  const int d = digitIndex;
-  const int boxColumn = box % 3, boxRow = box / 3;
-  const uint16_t columnInBox = static_cast<uint16_t>((1 | 8 | 64) << (column % 3));
-  const uint16_t rowInBox = static_cast<uint16_t>(7 << (3 * (row % 3)));
-  base.box[d][box] = kAllDigits;
-  for (int i = 0; i < 3; ++i) {
-    base.box[d][3 * i + boxColumn] |= columnInBox;
-    base.box[d][3 * boxRow + i] |= rowInBox;
-  }
-  const uint16_t boxColumns = static_cast<uint16_t>(7 << (3 * (column / 3)));
-  const uint16_t boxRows = static_cast<uint16_t>(7 << (3 * (row / 3)));
-  base.row[d][row] = kAllDigits;
-  base.column[d][column] = kAllDigits;
-  for (int i = 0; i < 3; ++i) {
-    base.row[d][3 * (row / 3) + i] |= boxColumns;
-    base.column[d][3 * (column / 3) + i] |= boxRows;
-  }
-  for (int k = 0; k < 9; ++k) {
-    base.row[d][k] |= Bit(column);
-    base.column[d][k] |= Bit(row);
-  }
+    base.box[e][at.box] |= Bit(at.position);
+  });
 }
+
+}  // namespace
 
 bool EliminateCandidateIn(SolverMaskSet& set, SolverStep* record, int column, int row, int digitIndex) {
   const uint16_t bit = Bit(digitIndex);
@@ -174,14 +243,14 @@ void CLogicalSolver::InitState() {
   std::memset(w.columnOccupied, 0, sizeof w.columnOccupied);
   std::memset(w.boxOccupied, 0, sizeof w.boxOccupied);
   for (int cell = 0; cell < kCells; ++cell) {
-    int c = cell / 9, r = cell % 9;
     if (values[cell] == 0) {
       w.base.cell[cell] = 0;
     } else {
+      const CellPlace at = kUnitCells.place[cell];
       w.base.cell[cell] = kAllDigits;
-      w.rowOccupied[r] |= Bit(c);
-      w.columnOccupied[c] |= Bit(r);
-      w.boxOccupied[BoxOf(c, r)] |= Bit(BoxPosition(c, r));
+      w.rowOccupied[at.row] |= Bit(at.column);
+      w.columnOccupied[at.column] |= Bit(at.row);
+      w.boxOccupied[at.box] |= Bit(at.position);
     }
   }
   for (int d = 0; d < 9; ++d) {
@@ -194,11 +263,10 @@ void CLogicalSolver::InitState() {
   w.glSingleFailed = false;
   for (int cell = 0; cell < kCells; ++cell)
     if (values[cell]) EliminateFromBox(cell / 9, cell % 9, values[cell] - 1);
-  for (int cell = 0; cell < kCells; ++cell) {
-    if (!values[cell]) continue;
-    EliminateFromRowAndColumn(cell / 9, cell % 9, values[cell] - 1);
-    PlaceInMasks(cell / 9, cell % 9, values[cell] - 1);
-  }
+  // A given's cell is filled from the start, so its digit leaving its row
+  // and column is all there is to place it.
+  for (int cell = 0; cell < kCells; ++cell)
+    if (values[cell]) EliminateFromRowAndColumn(cell / 9, cell % 9, values[cell] - 1);
   SnapshotWorkingMasks();
   std::memcpy(candidatesOut, g_solverWork.base.cell, sizeof candidatesOut);
 }
@@ -272,12 +340,15 @@ int CLogicalSolver::TraceAndApply(TechniqueStats* statistics) {
   SetTraceStats(statistics);
   const int tracedPoints = TraceStep(last);
   if (!ratingMode) {
+    // Read before the eliminations: a full pool hands them the scratch
+    // record, which may be the placement itself.
     const int position = g_solverTables.singleFree[last->mask & kAllDigits];
     const int column = BoxColumn(last->unitIndex, position);
     const int row = BoxRow(last->unitIndex, position);
-    EliminateFromBox(column, row, last->digit);
-    EliminateFromRowAndColumn(column, row, last->digit);
-    PlaceInMasks(column, row, last->digit);
+    const int digitIndex = last->digit;
+    EliminateFromBox(column, row, digitIndex);
+    EliminateFromRowAndColumn(column, row, digitIndex);
+    PlaceInMasks(column, row);
   }
   return tracedPoints;
 }

@@ -125,10 +125,6 @@ class CLogicalSolver : public CSolverState {
   int AfterPassSingles();
 };
 
-// Base-set updates for a digit placed at (column, row).
-void EliminateFromBox(int column, int row, int digitIndex);
-void EliminateFromRowAndColumn(int column, int row, int digitIndex);
-void PlaceInMasks(int column, int row, int digitIndex);
 void SnapshotWorkingMasks();
 
 // The generator's solver.

@@ -1,11 +1,29 @@
 #include "engine/solver/solver_step.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "engine/solver/board_geometry.h"
 
 SolverStep g_solverSteps[kSolverStepPoolSize];
 SolverStepPool g_solverStepPool;
+EliminationIndex g_eliminationIndex;
 
 namespace {
+
+struct CellPlace {
+  uint8_t box, position;
+};
+
+constexpr struct CellPlaces {
+  CellPlace at[kCells];
+} kCellPlaces = [] {
+  CellPlaces t{};
+  for (int c = 0; c < 9; ++c)
+    for (int r = 0; r < 9; ++r)
+      t.at[CellIndex(c, r)] = {static_cast<uint8_t>(BoxOf(c, r)), static_cast<uint8_t>(BoxPosition(c, r))};
+  return t;
+}();
 
 void ClearCellMasks(SolverStep* record) {
   std::memset(record->byRow, 0, sizeof record->byRow);
@@ -14,34 +32,58 @@ void ClearCellMasks(SolverStep* record) {
   record->masksClear = 1;
 }
 
+// Everything up to the links, the cell masks included. A record that marks no
+// cell (placements, singles) still shows a clean set of masks to the hint
+// steps made from it.
 void ClearFields(SolverStep* record) {
-  record->type = 0;
-  record->sub = 0;
-  record->unitKind = 0;
-  record->mask = 0;
-  record->unitIndex = 0;
-  std::memset(record->extra, 0, sizeof record->extra);
-  record->digit = 0;
-  record->variant = 0;
-  record->fishMask = 0;
-  record->needed = 0;
-  record->visited = 0;
-  // A record that marks no cell (placements, singles) still shows a clean
-  // set of masks to the hint steps made from it.
-  ClearCellMasks(record);
+  // A copy of a fixed block compiles to a few wide stores, where a memset of
+  // this size may become a slow string instruction.
+  static constexpr unsigned char kZeroFields[offsetof(SolverStep, forward)] = {};
+  std::memcpy(static_cast<void*>(record), kZeroFields, sizeof kZeroFields);
+  record->masksClear = 1;
 }
 
 void EnsureLinked() {
   if (!g_solverStepPool.head) SolverStepPoolInit();
 }
 
+void EmptyIndex() {
+  EliminationIndex& x = g_eliminationIndex;
+  std::memset(x.byUnit, 0, sizeof x.byUnit);
+  x.newest = nullptr;
+  x.stopped = false;
+}
+
+// The indexed records are the oldest used ones.
+void DropIndex() {
+  if (g_eliminationIndex.newest) {
+    for (SolverStep* q = g_solverStepPool.head; q && q->indexed; q = q->forward) {
+      q->indexed = 0;
+      if (q == g_eliminationIndex.newest) break;
+    }
+  }
+  EmptyIndex();
+}
+
+int UnitKey(const SolverStep& q) {
+  switch (q.unitKind) {
+    case kUnitRow:
+      return q.unitIndex;
+    case kUnitColumn:
+      return kColumnKey + q.unitIndex;
+    default:
+      return kBoxKey + q.unitIndex;
+  }
+}
+
 }  // namespace
 
 void SolverStep::MarkCell(SolverStep* record, int column, int row) {
   if (!record->masksClear) ClearCellMasks(record);
+  const CellPlace place = kCellPlaces.at[CellIndex(column, row)];
   record->byRow[row] |= static_cast<uint16_t>(1u << column);
   record->byColumn[column] |= static_cast<uint16_t>(1u << row);
-  record->byBox[3 * (row / 3) + column / 3] |= static_cast<uint16_t>(1u << (3 * (row % 3) + column % 3));
+  record->byBox[place.box] |= static_cast<uint16_t>(1u << place.position);
 }
 
 void SolverStepPoolInit() {
@@ -50,6 +92,7 @@ void SolverStepPoolInit() {
     SolverStep* r = &g_solverSteps[i];
     r->forward = i + 1 < kSolverStepPoolSize ? &g_solverSteps[i + 1] : nullptr;
     r->next = i > 0 ? &g_solverSteps[i - 1] : nullptr;
+    r->indexed = 0;
     ClearCellMasks(r);
   }
   p.head = &g_solverSteps[0];
@@ -59,6 +102,7 @@ void SolverStepPoolInit() {
   p.lastPlacement = nullptr;
   p.scratch.forward = nullptr;
   p.scratch.next = nullptr;
+  EmptyIndex();
 }
 
 SolverStep* SolverStepAllocate() {
@@ -78,6 +122,12 @@ SolverStep* SolverStepAllocate() {
   return r;
 }
 
+void SolverStepSkipAllocation() {
+  EnsureLinked();
+  SolverStepPool& p = g_solverStepPool;
+  if (p.count >= kSolverStepPoolSize - 1 || !p.firstFree) ClearFields(&p.scratch);
+}
+
 void SolverStepReleaseNewest(SolverStep* record) {
   SolverStepPool& p = g_solverStepPool;
   if (!record || IsScratchStep(record) || !p.newest) return;
@@ -85,6 +135,7 @@ void SolverStepReleaseNewest(SolverStep* record) {
     SolverStepRelease(record);
     return;
   }
+  if (record->indexed) DropIndex();
   p.firstFree = p.newest;
   p.newest = p.newest == p.head ? nullptr : p.newest->next;
   --p.count;
@@ -98,6 +149,7 @@ void SolverStepRelease(SolverStep* record) {
     SolverStepReleaseNewest(record);
     return;
   }
+  if (record->indexed) DropIndex();
   // Unlink from the used part (it is not the newest, so record->forward is
   // a used record).
   SolverStep* older = record == p.head ? nullptr : record->next;
@@ -125,4 +177,25 @@ void SolverStepPoolReset() {
   p.firstFree = p.head;
   p.count = 0;
   p.lastPlacement = nullptr;
+  // The records are free now: their flags are cleared when they are handed
+  // out again, and nothing reads a free record's.
+  EmptyIndex();
+}
+
+void ExtendEliminationIndex() {
+  EliminationIndex& x = g_eliminationIndex;
+  const SolverStepPool& p = g_solverStepPool;
+  if (x.stopped || !p.newest || x.newest == p.newest) return;
+  SolverStep* q = x.newest ? x.newest->forward : p.head;
+  while (q && q->baseElimination && q->digit < 9 && q->unitIndex < 9) {
+    SolverStep*& slot = x.byUnit[q->digit][UnitKey(*q)];
+    if (slot) {
+      x.stopped = true;
+      return;
+    }
+    slot = q;
+    q->indexed = 1;
+    x.newest = q;
+    q = q == p.newest ? nullptr : q->forward;
+  }
 }

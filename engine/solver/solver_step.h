@@ -35,25 +35,30 @@ inline constexpr int32_t kUnitColumn = 2;
 inline constexpr int32_t kUnitBox = 3;
 
 struct SolverStep {
+  // The fields an allocation clears come first, so that it clears one block.
   int32_t type;
-  uint8_t sub;       // placements: 1 hidden single, 0 naked; other types: set by the trace
   int32_t unitKind;  // 1 row, 2 column, 3 box
   uint16_t mask;     // position mask within the unit, meaning per type
   uint16_t unitIndex;
-  uint16_t extra[6];  // technique-specific values
-  uint16_t digit;     // digit index 0-8, or a digit mask for NRULE and the Greater/Less types
-  int32_t variant;
-  uint16_t colourMap[81];  // colouring only; not cleared by allocation
+  uint16_t digit;  // digit index 0-8, or a digit mask for NRULE and the Greater/Less types
   uint16_t fishMask;
-  // The cells at which this step removed a candidate, three ways:
-  uint16_t byRow[9];     // bit c of byRow[r]: cell (c, r)
-  uint16_t byColumn[9];  // bit r of byColumn[c]
-  uint16_t byBox[9];     // bit = position in the box
-  SolverStep* forward;   // towards newer and free records
-  SolverStep* next;      // the next older record
+  uint16_t extra[6];  // technique-specific values
+  int32_t variant;
+  uint8_t sub;  // placements: 1 hidden single, 0 naked; other types: set by the trace
   uint8_t needed;
   uint8_t visited;
   uint8_t masksClear;
+  // A placed digit's elimination from one unit of the base set: there is at
+  // most one per digit and unit in a solve, and it is never changed again.
+  uint8_t baseElimination;
+  uint8_t indexed;  // in g_eliminationIndex
+  // The cells at which this step removed a candidate, three ways:
+  uint16_t byRow[9];       // bit c of byRow[r]: cell (c, r)
+  uint16_t byColumn[9];    // bit r of byColumn[c]
+  uint16_t byBox[9];       // bit = position in the box
+  SolverStep* forward;     // towards newer and free records
+  SolverStep* next;        // the next older record
+  uint16_t colourMap[81];  // colouring only; not cleared by allocation
 
   // Records that the step removed a candidate at (column, row).
   static void MarkCell(SolverStep* record, int column, int row);
@@ -92,7 +97,32 @@ void SolverStepReleaseNewest(SolverStep* record);
 void SolverStepRelease(SolverStep* record);
 // All used records become free, in chain order; no last placement.
 void SolverStepPoolReset();
+// Does what an allocation released at once does: nothing but clear the
+// scratch record that a full pool would have handed out.
+void SolverStepSkipAllocation();
 // True when the record is the unlinked scratch record.
 inline bool IsScratchStep(const SolverStep* record) {
   return record == &g_solverStepPool.scratch;
 }
+
+// The base eliminations at the old end of the used list, indexed by digit and
+// unit for the trace, which would otherwise walk every older record for each
+// placement. The indexed records are always the oldest used ones, so a walk
+// towards older records that meets one has only indexed records left.
+// Any release of an indexed record drops the index; the pool's reset and
+// init empty it.
+struct EliminationIndex {
+  // [digit][unit key]: rows 0-8, columns 9-17, boxes 18-26; null when none.
+  SolverStep* byUnit[9][27];
+  SolverStep* newest;  // the newest indexed record, null when none is
+  bool stopped;        // a second record of one digit and unit was met
+};
+
+extern EliminationIndex g_eliminationIndex;
+
+inline constexpr int kColumnKey = 9;
+inline constexpr int kBoxKey = 18;
+
+// Takes the base eliminations that have become the oldest unindexed records
+// into the index.
+void ExtendEliminationIndex();

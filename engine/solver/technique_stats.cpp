@@ -103,6 +103,58 @@ bool Touched(const SolverStep* q, int32_t unitKind, int unitIndex) {
   }
 }
 
+// The indexed eliminations of digit d that can have removed a candidate in
+// unit (kind, index): the unit's own and those of the units crossing it.
+// Each is a record of g_eliminationIndex, older than every record that is
+// not.
+template <typename Each>
+void ForEliminationsTouching(int d, int32_t kind, int index, Each each) {
+  if (d < 0 || d > 8 || index < 0 || index > 8) return;
+  SolverStep* const(&units)[27] = g_eliminationIndex.byUnit[d];
+  auto take = [&each](SolverStep* q) {
+    if (q) each(q);
+  };
+  switch (kind) {
+    case kUnitRow:
+      take(units[index]);
+      for (int c = 0; c < 9; ++c) take(units[kColumnKey + c]);
+      for (int b = 3 * (index / 3); b < 3 * (index / 3) + 3; ++b) take(units[kBoxKey + b]);
+      break;
+    case kUnitColumn:
+      take(units[kColumnKey + index]);
+      for (int r = 0; r < 9; ++r) take(units[r]);
+      for (int b = index / 3; b < 9; b += 3) take(units[kBoxKey + b]);
+      break;
+    case kUnitBox:
+      take(units[kBoxKey + index]);
+      for (int i = 0; i < 3; ++i) {
+        take(units[3 * (index / 3) + i]);
+        take(units[kColumnKey + 3 * (index % 3) + i]);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The indexed eliminations of digit d that can have removed a candidate at
+// the cell: those of its row, column and box.
+template <typename Each>
+void ForEliminationsAt(int d, int column, int row, Each each) {
+  if (d < 0 || d > 8 || column < 0 || column > 8 || row < 0 || row > 8) return;
+  SolverStep* const(&units)[27] = g_eliminationIndex.byUnit[d];
+  SolverStep* const cellUnits[3] = {units[row], units[kColumnKey + column],
+                                    units[kBoxKey + BoxOf(column, row)]};
+  for (SolverStep* q : cellUnits)
+    if (q) each(q);
+}
+
+// The walks below go from the record to older ones. Once one meets an
+// indexed record, only indexed eliminations are left, and the walk takes
+// those of them that its rule can match from the index instead. A walk's
+// rule only marks an elimination (never traces further from one), so the
+// order among them does not change what it marks.
+
 int TracePlacement(SolverStep* r) {
   const int d = r->digit;
   const int box = r->unitIndex;
@@ -112,7 +164,8 @@ int TracePlacement(SolverStep* r) {
   const int row = BoxRow(box, position);
   int points = 0;
   if (r->sub == 0) {
-    for (SolverStep* q = r->next; q; q = q->next) {
+    SolverStep* q = r->next;
+    for (; q && !q->indexed; q = q->next) {
       if (q->visited) continue;
       switch (q->type) {
         case kStepElimination:
@@ -136,13 +189,19 @@ int TracePlacement(SolverStep* r) {
           break;
       }
     }
+    if (q) {
+      for (int e = 0; e < 9; ++e) {
+        if (e == d) continue;
+        ForEliminationsAt(e, column, row, [&](SolverStep* x) {
+          if (!x->visited && x->RemovedAt(column, row)) points += MarkIsolation(x);
+        });
+      }
+    }
     return points;
   }
-  for (SolverStep* q = r->next; q; q = q->next) {
-    if (q->type == kStepSingle || q->type == kStepReduction) {
-      points += TraceStep(q);
-      break;
-    }
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next) {
+    if (q->type == kStepSingle || q->type == kStepReduction) return points + TraceStep(q);
     if (q->visited) continue;
     if (q->type == kStepElimination) {
       if (q->digit == d && q->TouchedBox(box)) points += MarkElimination(q, 1);
@@ -158,6 +217,11 @@ int TracePlacement(SolverStep* r) {
       }
     }
   }
+  if (q) {
+    ForEliminationsTouching(d, kUnitBox, box, [&](SolverStep* x) {
+      if (!x->visited && x->TouchedBox(box)) points += MarkElimination(x, 1);
+    });
+  }
   return points;
 }
 
@@ -168,7 +232,8 @@ int TracePlacement(SolverStep* r) {
 int TraceConfinement(SolverStep* r, int32_t kind, int index, bool reduction, int points) {
   const int d = r->digit;
   const int32_t crossing = kind == kUnitRow ? kUnitColumn : kUnitRow;
-  for (SolverStep* q = r->next; q; q = q->next) {
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next) {
     if (q->visited || !Touched(q, kind, index)) continue;
     switch (q->type) {
       case kStepElimination:
@@ -194,6 +259,13 @@ int TraceConfinement(SolverStep* r, int32_t kind, int index, bool reduction, int
         if (IsTechnique(q->type)) points += TraceStep(q);
         break;
     }
+  }
+  if (q) {
+    ForEliminationsTouching(d, kind, index, [&](SolverStep* x) {
+      if (!x->visited && Touched(x, kind, index) &&
+          (!reduction || x->unitKind == kUnitBox || x->unitKind == crossing))
+        points += MarkElimination(x, 1);
+    });
   }
   return points;
 }
@@ -222,7 +294,8 @@ int TraceNRule(SolverStep* r) {
       points = Count(s.quads, kTechQuad, 1000);
       break;
   }
-  for (SolverStep* q = r->next; q; q = q->next) {
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next) {
     if (q->visited || !Touched(q, r->unitKind, r->unitIndex)) continue;
     if (q->type == kStepElimination) {
       if (HoldsDigit(r->digit, q->digit)) points += MarkElimination(q, 1);
@@ -231,16 +304,29 @@ int TraceNRule(SolverStep* r) {
       points += TraceWithSub(q);
     }
   }
+  if (q) {
+    for (int e = 0; e < 9; ++e) {
+      if (!HoldsDigit(r->digit, e)) continue;
+      ForEliminationsTouching(e, r->unitKind, r->unitIndex, [&](SolverStep* x) {
+        if (!x->visited && Touched(x, r->unitKind, r->unitIndex)) points += MarkElimination(x, 1);
+      });
+    }
+  }
   return points;
 }
 
 int TraceFish(SolverStep* r, uint16_t& counter, uint16_t bit, int ownPoints) {
   int points = Count(counter, bit, ownPoints);
   const int d = r->digit;
-  for (SolverStep* q = r->next; q; q = q->next) {
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next) {
     if (q->visited) continue;
     bool concerns = q->type == kStepNRule ? !HoldsDigit(q->digit, d) : q->digit == d;
     if (concerns) points += TraceWithSub(q);
+  }
+  if (q && d < 9) {
+    for (SolverStep* x : g_eliminationIndex.byUnit[d])
+      if (x && !x->visited) points += TraceWithSub(x);
   }
   return points;
 }
@@ -248,13 +334,21 @@ int TraceFish(SolverStep* r, uint16_t& counter, uint16_t bit, int ownPoints) {
 int TraceXYWing(SolverStep* r) {
   int points = Count(s_traceStats->xyWings, kTechXYWing, 800);
   const int cells[3][2] = {{r->mask, r->unitIndex}, {r->extra[0], r->extra[1]}, {r->extra[2], r->extra[3]}};
-  for (SolverStep* q = r->next; q; q = q->next) {
-    if (q->visited) continue;
+  auto removedAtACell = [&cells](const SolverStep* q) {
+    for (const auto& cell : cells)
+      if (cell[0] < 9 && cell[1] < 9 && q->RemovedAt(cell[0], cell[1])) return true;
+    return false;
+  };
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next)
+    if (!q->visited && removedAtACell(q)) points += TraceWithSub(q);
+  if (q) {
     for (const auto& cell : cells) {
-      if (cell[0] < 9 && cell[1] < 9 && q->RemovedAt(cell[0], cell[1])) {
-        points += TraceWithSub(q);
-        break;
-      }
+      if (cell[0] >= 9 || cell[1] >= 9) continue;
+      for (int e = 0; e < 9; ++e)
+        ForEliminationsAt(e, cell[0], cell[1], [&](SolverStep* x) {
+          if (!x->visited && removedAtACell(x)) points += TraceWithSub(x);
+        });
     }
   }
   return points;
@@ -265,7 +359,8 @@ int TraceGLIndirect(SolverStep* r) {
   r->sub = r->digit & 1 ? 1 : 0;
   const int sourceColumn = r->unitIndex % 9;
   const int sourceRow = r->unitIndex / 9;
-  for (SolverStep* q = r->next; q; q = q->next) {
+  SolverStep* q = r->next;
+  for (; q && !q->indexed; q = q->next) {
     if (q->visited || !q->TouchedColumn(sourceColumn) || !q->TouchedRow(sourceRow)) continue;
     switch (q->type) {
       case kStepElimination:
@@ -285,6 +380,13 @@ int TraceGLIndirect(SolverStep* r) {
         break;
     }
   }
+  if (q) {
+    for (int e = 0; e < 9; ++e)
+      ForEliminationsAt(e, sourceColumn, sourceRow, [&](SolverStep* x) {
+        if (!x->visited && x->TouchedColumn(sourceColumn) && x->TouchedRow(sourceRow))
+          points += MarkElimination(x, 1);
+      });
+  }
   return points;
 }
 
@@ -295,6 +397,7 @@ void SetTraceStats(TechniqueStats* stats) {
 }
 
 void ClearTraceMarks(SolverStep* last) {
+  ExtendEliminationIndex();
   if (s_markedOverflow) {
     for (SolverStep* q = last; q; q = q->next) {
       q->needed = 0;
