@@ -233,6 +233,7 @@ struct RatingFacts {
   bool withinLimits;
   uint8_t rated;
   bool several;  // more than one solution
+  bool filled;   // filled by the first steps of a run
 };
 
 // Removal positions, by number.
@@ -435,15 +436,19 @@ struct Search {
   // the solver's solution is still the search's solution board afterwards
   // (it always is for a board whose one solution is the grid; a board that
   // changed it is not kept in the cache).
-  bool Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranSolver);
+  // boardFilled: whether the first steps fill the board the test board was
+  // made from, less the cells of position p.
+  bool Rate(const int16_t* test, int clues, bool boardFilled, int p, RatingFacts* facts, bool* ranSolver);
 
   // The search below one board. `several`: the positions whose removal from
-  // the board (or from a board above it) left several solutions.
+  // the board (or from a board above it) left several solutions. `filled`:
+  // whether the first steps fill the board.
   int Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record,
-          PositionSet several);
+          PositionSet several, bool filled);
 };
 
-bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranSolver) {
+bool Search::Rate(const int16_t* test, int clues, bool boardFilled, int p, RatingFacts* facts,
+                  bool* ranSolver) {
   CLogicalSolver& solver = g_generatorSolver;
   *ranSolver = false;
   // checkEveryAttempt keeps the older forms to show that the boards are the
@@ -451,9 +456,14 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranS
   // that counts only the boards the logic did not solve.
   const bool quick = !checkEveryAttempt;
   // A board that the first steps fill has one solution (each of them is
-  // forced), and its rating is known without a run.
-  if (quick && FilledByFirstSteps(test)) {
+  // forced), and its rating is known without a run. They fill a test board
+  // only where they fill its board, and there as soon as they fill the
+  // position's cells again.
+  int cells[4];
+  const int removed = PositionCells(symmetry, p, cells);
+  if (quick && boardFilled && FirstStepsRefill(test, cells, removed)) {
     *facts = RatingFacts{};
+    facts->filled = true;
     facts->candidate = true;
     facts->withinLimits = WithinExtremeLimits(job, TechniqueStats{});
     facts->rated = 1;
@@ -486,12 +496,13 @@ bool Search::Rate(const int16_t* test, int clues, RatingFacts* facts, bool* ranS
   facts->withinLimits = WithinExtremeLimits(job, stats);
   facts->rated = static_cast<uint8_t>(stats.RateLevel(gl));
   facts->several = false;
+  facts->filled = false;
   if (facts->candidate) solver.stats->clues = static_cast<uint16_t>(clues);
   return kept;
 }
 
 int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelationRecord* record,
-                PositionSet several) {
+                PositionSet several, bool filled) {
   if (Cancelled()) return 1;
   CLogicalSolver& solver = g_generatorSolver;
   int result = 0;
@@ -538,7 +549,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
     if (!gl && MissesASwapSet(key)) {
       facts.several = true;
     } else if (!cache.Find(key, &facts)) {
-      if (Rate(test, c, &facts, &ranSolver)) cache.Insert(key, facts);
+      if (Rate(test, c, filled, p, &facts, &ranSolver)) cache.Insert(key, facts);
     }
     if (facts.several && !gl) several.Add(p);
     if (facts.candidate) {
@@ -578,7 +589,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
             *nextRecord = *record;
             SetRelationFlags(symmetry, *nextRecord, rp, bit);
           }
-          result = Run(depth + 1, n - 1, c, gl ? d : 0, next, nextRecord, several);
+          result = Run(depth + 1, n - 1, c, gl ? d : 0, next, nextRecord, several, facts.filled);
         }
       }
     }
@@ -631,7 +642,7 @@ SeedOutcome GenerateFromSeed(CGeneratorJob& job, bool checkEveryAttempt) {
   for (int i = 0; i < kCells; ++i) record.relation[i] = static_cast<uint16_t>(grid.values[i]);
   std::memset(record.flag, 0, sizeof record.flag);
 
-  while (!search.Run(0, search.count, 81, 81, board, &record, PositionSet{})) {
+  while (!search.Run(0, search.count, 81, 81, board, &record, PositionSet{}, true)) {
   }
   job.attempts = search.attempts;
   if (search.exhausted) return SeedOutcome::kExhausted;

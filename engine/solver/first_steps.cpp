@@ -20,8 +20,10 @@ class FirstSteps {
       if (values[cell] >= 1 && values[cell] <= 9) Place(cell / 9, cell % 9, values[cell] - 1);
   }
 
-  bool FillBoard() {
+  // Fills until the board is full, or until the given cells are filled.
+  bool FillBoard(const int* cells = nullptr, int count = 0) {
     while (m_empty > 0 && !m_broken) {
+      if (cells && Filled(cells, count)) return true;
       bool placed = false;
       for (int d = 0; d < 9; ++d) {
         for (int b = 0; b < 9; ++b) {
@@ -42,6 +44,12 @@ class FirstSteps {
   }
 
  private:
+  bool Filled(const int* cells, int count) const {
+    for (int i = 0; i < count; ++i)
+      if (m_rowEmpty[cells[i] % 9] & Bit(cells[i] / 9)) return false;
+    return true;
+  }
+
   static bool OneBit(uint16_t x) { return x != 0 && (x & (x - 1)) == 0; }
 
   template <typename CellAt>
@@ -89,4 +97,8 @@ class FirstSteps {
 
 bool FilledByFirstSteps(const int16_t* values) {
   return FirstSteps(values).FillBoard();
+}
+
+bool FirstStepsRefill(const int16_t* values, const int* cells, int count) {
+  return FirstSteps(values).FillBoard(cells, count);
 }

@@ -17,3 +17,9 @@
 //
 // values: 81 cells, 9 x column + row, 0 empty.
 bool FilledByFirstSteps(const int16_t* values);
+
+// The same for a board that is a board they fill less some cells (count of
+// them, cell numbers as above): it is filled once those cells are, since
+// with them it holds every clue of the fuller board. So the answer comes
+// as soon as those cells are filled.
+bool FirstStepsRefill(const int16_t* values, const int* cells, int count);

@@ -88,6 +88,32 @@ TEST_F(FirstStepsTest, ABoardTheyFillIsSolvedAtLevelOneWithinTheBound) {
   }
 }
 
+// A board they fill, less one to four cells, is filled exactly when those
+// cells are filled again.
+TEST_F(FirstStepsTest, ARefillAgreesWithAFill) {
+  uint32_t seed = 11;
+  int filled = 0, other = 0;
+  for (const Board& b : Boards(false, 5)) {
+    if (!FilledByFirstSteps(b.values.data())) continue;
+    for (int t = 0; t < 4; ++t) {
+      Values less = b.values;
+      int cells[4], n = 0;
+      const int want = 1 + static_cast<int>(Next(seed) % 4);
+      for (int k = 0; k < 40 && n < want; ++k) {
+        const int cell = static_cast<int>(Next(seed) % 81);
+        if (!less[cell]) continue;
+        less[cell] = 0;
+        cells[n++] = cell;
+      }
+      const bool fills = FilledByFirstSteps(less.data());
+      EXPECT_EQ(FirstStepsRefill(less.data(), cells, n), fills) << ToText(less.data());
+      ++(fills ? filled : other);
+    }
+  }
+  EXPECT_GT(filled, 30);
+  EXPECT_GT(other, 30);
+}
+
 TEST_F(FirstStepsTest, ABoardWithoutASolutionIsNotFilled) {
   g_options.glMode = 0;
   Values grid = FromText(kSolvedGrid);
