@@ -1,6 +1,5 @@
 #include "engine/solver/solution_counter.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -141,9 +140,8 @@ inline uint32_t Columns(uint32_t x) {
 // left with one open cell (a hidden single in its row or, through the
 // permutations, its box) placed: cleared from the band's other digits and
 // its column cleared in the digit's other bands. False on a contradiction.
-// One instance per band and digit, so that every index is a constant.
 template <int d, int b>
-bool UpdateBand(Board& s) {
+inline bool UpdateBand(Board& s) {
   uint32_t x = s.cand[b][d];
   const uint32_t seg = kTables.rowBoxes[x & 0x1FF] | (kTables.rowBoxes[(x >> 9) & 0x1FF] << 3) |
                        (kTables.rowBoxes[x >> 18] << 6);
@@ -177,15 +175,13 @@ bool UpdateBand(Board& s) {
   return true;
 }
 
-using BandUpdate = bool (*)(Board&);
-
+// One pass over the changed bands in index order (3d + b), each update an
+// instance of its own: a run of predictable tests rather than an indirect
+// call per band. A change to a band already passed waits for the next pass.
 template <int... i>
-constexpr std::array<BandUpdate, 27> BandUpdates(std::integer_sequence<int, i...>) {
-  return {&UpdateBand<i / 3, i % 3>...};
+bool UpdateBands(Board& s, std::integer_sequence<int, i...>) {
+  return (((s.dirty >> i) & 1 ? (s.dirty &= ~(1u << i), UpdateBand<i / 3, i % 3>(s)) : true) && ...);
 }
-
-// Indexed as the dirty bits: 3d + b.
-constexpr std::array<BandUpdate, 27> kBandUpdates = BandUpdates(std::make_integer_sequence<int, 27>{});
 
 // Narrows the cell at position p of band b to digit d; the update of the band
 // then places it.
@@ -305,18 +301,17 @@ bool Relations(Board& s, const Context& ctx, bool* changed) {
 // columns of the digits that changed, then the relations; each step starts
 // over when it changed something.
 bool Propagate(Board& s, const Context& ctx) {
-  uint32_t digits = 0;  // changed since their columns were analysed
+  uint32_t touched = 0;  // bands changed since their digits' columns were analysed
   for (;;) {
     while (s.dirty) {
-      const int i = std::countr_zero(s.dirty);
-      s.dirty &= s.dirty - 1;
-      digits |= 1u << (i / 3);
-      if (!kBandUpdates[i](s)) return false;
+      touched |= s.dirty;
+      if (!UpdateBands(s, std::make_integer_sequence<int, 27>{})) return false;
     }
     if (!NakedSingles(s)) return false;
     if (s.dirty) continue;
-    for (; digits; digits &= digits - 1)
-      if (!AnalyseColumns(s, std::countr_zero(digits))) return false;
+    for (int d = 0; d < 9; ++d)
+      if (((touched >> (3 * d)) & 7) && !AnalyseColumns(s, d)) return false;
+    touched = 0;
     if (s.dirty) continue;
     bool changed = false;
     if (ctx.relationCount && !Relations(s, ctx, &changed)) return false;
@@ -418,19 +413,23 @@ inline void BandOf(int cell, int* band, int* pos) {
 bool StartBoard(Board& s, const int16_t* values) {
   uint32_t givens[3][9] = {}, peers[3][9] = {}, columns[9] = {};
   uint32_t filled[3] = {};
-  for (int cell = 0; cell < kCells; ++cell) {
-    const int v = values[cell];
-    if (v == 0) continue;
-    if (v < 0 || v > 9) return false;
-    int b = 0, p = 0;
-    BandOf(cell, &b, &p);
-    const int d = v - 1;
-    const uint32_t column = 1u << (p % 9);
-    if (((peers[b][d] >> p) & 1) || (columns[d] & column)) return false;
-    peers[b][d] |= kTables.rowOf[p] | kTables.boxOf[p];
-    columns[d] |= column;
-    givens[b][d] |= 1u << p;
-    filled[b] |= 1u << p;
+  // Cells in board order, column by column: the band and position follow
+  // from the loop indices.
+  for (int c = 0; c < 9; ++c, values += 9) {
+    for (int b = 0; b < 3; ++b) {
+      for (int r = 0; r < 3; ++r) {
+        const int v = values[3 * b + r];
+        if (v == 0) continue;
+        if (v < 0 || v > 9) return false;
+        const int p = 9 * r + c, d = v - 1;
+        const uint32_t column = 1u << c;
+        if (((peers[b][d] >> p) & 1) || (columns[d] & column)) return false;
+        peers[b][d] |= kTables.rowOf[p] | kTables.boxOf[p];
+        columns[d] |= column;
+        givens[b][d] |= 1u << p;
+        filled[b] |= 1u << p;
+      }
+    }
   }
   for (int b = 0; b < 3; ++b) {
     for (int d = 0; d < 9; ++d)
