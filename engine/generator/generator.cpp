@@ -421,6 +421,12 @@ struct Search {
     return false;
   }
 
+  // The test board into the generator solver, with the search's solution.
+  void LoadTest(const int16_t* test) {
+    std::memcpy(g_generatorSolver.values, test, sizeof g_generatorSolver.values);
+    std::memcpy(g_generatorSolver.solution, solution, sizeof g_generatorSolver.solution);
+  }
+
   bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
 
   // The brute-force count of the test board's solutions, over the relations
@@ -480,6 +486,7 @@ bool Search::Rate(const int16_t* test, int clues, bool boardFilled, int p, Ratin
     return true;
   }
   *ranSolver = true;
+  LoadTest(test);
   const int16_t h = solver.Run(job.level, quick || gl);
   const TechniqueStats& stats = *solver.stats;
   bool kept = true;
@@ -523,8 +530,6 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
       std::rotate(positions + depth, positions + depth + 1, positions + count);
       continue;
     }
-    std::memcpy(solver.values, board, sizeof solver.values);
-    std::memcpy(solver.solution, solution, sizeof solver.solution);
     int rp = 0;
     uint8_t bit = 0;
     int d = 0;
@@ -535,9 +540,9 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
       bit = static_cast<uint8_t>(LcgStep() & 1u);
       d = budget - SetRelationFlags(symmetry, solver.glRelation, solver.glFlag, rp, bit);
     }
-    const int c = clues - RemoveAtPosition(symmetry, solver.values, p);
     int16_t test[kCells];
-    std::memcpy(test, solver.values, sizeof test);
+    std::memcpy(test, board, sizeof test);
+    const int c = clues - RemoveAtPosition(symmetry, test, p);
     BoardKey key = boardKey;
     if (gl) {
       key = KeyOf(test, solver.glFlag);
@@ -557,6 +562,7 @@ int Search::Run(int depth, int n, int clues, int budget, int16_t* board, GlRelat
       // The board to deliver comes from a rating run of its own: the solver's
       // solution and statistics are the job's result.
       if (verdict == GeneratorVerdict::kAccepted && !ranSolver) {
+        LoadTest(test);
         solver.Run(job.level, !checkEveryAttempt || gl);
         solver.stats->clues = static_cast<uint16_t>(c);
       }
