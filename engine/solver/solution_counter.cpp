@@ -104,6 +104,8 @@ struct Context {
   int32_t limit = 1;
   int32_t count = 0;
   Board solution{};
+  // No branch has met a contradiction yet (see Search).
+  bool descending = true;
 };
 
 inline void Narrow(Board& s, int d, int b, uint32_t keep) {
@@ -325,11 +327,13 @@ bool Complete(const Board& s) {
 
 // The branching cell: of the open cells with two candidates, the one that
 // sees the most other such cells holding one of its digits (in its row and
-// box in the band, its column across the bands); else the first with the
-// fewest. Returns its candidate digits. Either branch then leaves a crowd of
+// box in the band, its column across the bands); with `first`, simply the
+// first of them; else the first with the fewest. Returns its candidate
+// digits. Either branch of the one that sees the most leaves a crowd of
 // peers with one candidate: on hard boards this takes some 40% fewer
-// branches than the first pair in cell order.
-uint32_t ChooseCell(const Board& s, int* band, int* pos) {
+// branches than the first pair in cell order, at the price of weighing
+// every pair.
+uint32_t ChooseCell(const Board& s, int* band, int* pos, bool first) {
   uint32_t pairs[3];
   for (int b = 0; b < 3; ++b) {
     uint32_t once = 0, twice = 0, more = 0;
@@ -340,6 +344,14 @@ uint32_t ChooseCell(const Board& s, int* band, int* pos) {
       once |= x;
     }
     pairs[b] = twice & ~more & ~s.fixed[b] & kBandCells;
+  }
+  if (first) {
+    for (int b = 0; b < 3; ++b) {
+      if (pairs[b]) {
+        *band = b, *pos = std::countr_zero(pairs[b]);
+        return CellMask(s, b, *pos);
+      }
+    }
   }
   int bestSeen = -1;
   for (int b = 0; b < 3; ++b) {
@@ -373,13 +385,21 @@ uint32_t ChooseCell(const Board& s, int* band, int* pos) {
   return bestMask;
 }
 
+// Most boards with several solutions are a straight descent to the first
+// solution and one step back to the second, where no choice of cell saves a
+// branch and the cheapest choice is best. So branching takes the first
+// two-candidate cell until a branch meets a contradiction, which marks a
+// board whose tree the weighed choice makes smaller.
 void Search(const Board& start, Context& ctx) {
   int band = 0, pos = 0;
-  uint32_t digits = ChooseCell(start, &band, &pos);
+  uint32_t digits = ChooseCell(start, &band, &pos, ctx.descending);
   for (; digits; digits &= digits - 1) {
     Board next = start;
     Fix(next, std::countr_zero(digits), band, pos);
-    if (!Propagate(next, ctx)) continue;
+    if (!Propagate(next, ctx)) {
+      ctx.descending = false;
+      continue;
+    }
     if (Complete(next)) {
       if (++ctx.count == 1) ctx.solution = next;
     } else {
