@@ -124,6 +124,7 @@ struct BaseElimination {
     record->mask = static_cast<uint16_t>(kAllDigits - Bit(position));
     record->digit = static_cast<uint16_t>(d);
     record->baseElimination = 1;
+    IndexBaseElimination(record);
   }
 
   void Row(int column, int row) {

@@ -182,20 +182,37 @@ void SolverStepPoolReset() {
   EmptyIndex();
 }
 
+namespace {
+
+// Takes q, the oldest record that is not indexed, into the index; false
+// when it cannot go in.
+bool Index(SolverStep* q) {
+  EliminationIndex& x = g_eliminationIndex;
+  if (!q->baseElimination || q->digit > 8 || q->unitIndex > 8) return false;
+  SolverStep*& slot = x.byUnit[q->digit][UnitKey(*q)];
+  if (slot) {
+    x.stopped = true;
+    return false;
+  }
+  slot = q;
+  q->indexed = 1;
+  x.newest = q;
+  return true;
+}
+
+}  // namespace
+
 void ExtendEliminationIndex() {
   EliminationIndex& x = g_eliminationIndex;
   const SolverStepPool& p = g_solverStepPool;
   if (x.stopped || !p.newest || x.newest == p.newest) return;
   SolverStep* q = x.newest ? x.newest->forward : p.head;
-  while (q && q->baseElimination && q->digit < 9 && q->unitIndex < 9) {
-    SolverStep*& slot = x.byUnit[q->digit][UnitKey(*q)];
-    if (slot) {
-      x.stopped = true;
-      return;
-    }
-    slot = q;
-    q->indexed = 1;
-    x.newest = q;
-    q = q == p.newest ? nullptr : q->forward;
-  }
+  while (Index(q) && q != p.newest) q = q->forward;
+}
+
+void IndexBaseElimination(SolverStep* record) {
+  const EliminationIndex& x = g_eliminationIndex;
+  const SolverStepPool& p = g_solverStepPool;
+  if (x.stopped || record != p.newest || record != (x.newest ? x.newest->forward : p.head)) return;
+  Index(record);
 }

@@ -126,3 +126,6 @@ inline constexpr int kBoxKey = 18;
 // Takes the base eliminations that have become the oldest unindexed records
 // into the index.
 void ExtendEliminationIndex();
+// Takes a base elimination just made into the index when every older record
+// is in it already, while the record is at hand.
+void IndexBaseElimination(SolverStep* record);

@@ -1,10 +1,41 @@
 // Singles, projections and hidden subsets: the everyday techniques.
+#include <bit>
 #include <cstdint>
 
 #include "engine/solver/solver_tables.h"
 #include "engine/solver/techniques.h"
 
 namespace {
+
+// Four 9-bit masks (bit set = excluded), one in each 16-bit lane of a word:
+// bit 15 of a lane is set in the result where its mask leaves exactly one
+// position free. The lanes cannot carry into each other: a free set has at
+// most 9 bits, and 0x8000 is added before 1 is taken off.
+constexpr uint64_t SingleFreeLanes(uint64_t masks) {
+  constexpr uint64_t kNine = 0x01FF01FF01FF01FFull, kTop = 0x8000800080008000ull;
+  constexpr uint64_t kOne = 0x0001000100010001ull, kBelowTop = 0x7FFF7FFF7FFF7FFFull;
+  const uint64_t free = ~masks & kNine;
+  const uint64_t withoutLowest = free & ((free | kTop) - kOne);
+  return (free + kBelowTop) & ~(withoutLowest + kBelowTop) & kTop;
+}
+
+// masks[i .. i + 3] in the lanes of a word; those from `count` on are full.
+inline uint64_t LanesAt(const uint16_t* masks, int i, int count) {
+  uint64_t word = 0;
+  for (int k = 0; k < 4; ++k) word |= uint64_t{i + k < count ? masks[i + k] : kAllDigits} << (16 * k);
+  return word;
+}
+
+// Calls each(i) for the masks[i] that leave exactly one position free, i
+// rising, until it returns true; true then. Most masks leave more, and four
+// at a time are passed over with a few word operations.
+template <typename Each>
+bool FirstSingleFree(const uint16_t* masks, int count, Each each) {
+  for (int i = 0; i < count; i += 4)
+    for (uint64_t lanes = SingleFreeLanes(LanesAt(masks, i, count)); lanes; lanes &= lanes - 1)
+      if (each(i + std::countr_zero(lanes) / 16)) return true;
+  return false;
+}
 
 // The digit index that the given cells lack, or -1 when the cells do not
 // leave exactly one digit (a board with a repeated digit).
@@ -36,38 +67,43 @@ int FullHouseIn(CLogicalSolver& solver, int32_t unitKind, int unit, int column, 
 
 int FullHouse(CLogicalSolver& solver) {
   const SolverWorkingState& w = g_solverWork;
-  for (int b = 0; b < 9; ++b) {
-    int p = g_solverTables.singleFree[w.boxOccupied[b]];
-    if (p < 0) continue;
-    int digit = MissingDigit(solver, [b](int k) { return CellIndex(BoxColumn(b, k), BoxRow(b, k)); });
-    if (FullHouseIn(solver, kUnitBox, b, BoxColumn(b, p), BoxRow(b, p), digit)) return 1;
-  }
-  for (int k = 0; k < 9; ++k) {
-    int c = g_solverTables.singleFree[w.rowOccupied[k]];
-    if (c >= 0) {
-      int digit = MissingDigit(solver, [k](int i) { return CellIndex(i, k); });
-      if (FullHouseIn(solver, kUnitRow, k, c, k, digit)) return 1;
-    }
-    int r = g_solverTables.singleFree[w.columnOccupied[k]];
-    if (r >= 0) {
-      int digit = MissingDigit(solver, [k](int i) { return CellIndex(k, i); });
-      if (FullHouseIn(solver, kUnitColumn, k, k, r, digit)) return 1;
+  if (FirstSingleFree(w.boxOccupied, 9, [&](int b) {
+        const int p = g_solverTables.singleFree[w.boxOccupied[b]];
+        const int digit =
+            MissingDigit(solver, [b](int k) { return CellIndex(BoxColumn(b, k), BoxRow(b, k)); });
+        return FullHouseIn(solver, kUnitBox, b, BoxColumn(b, p), BoxRow(b, p), digit) != 0;
+      }))
+    return 1;
+  // Rows and columns take turns: row k, then column k.
+  for (int k = 0; k < 9; k += 4) {
+    const uint64_t rows = SingleFreeLanes(LanesAt(w.rowOccupied, k, 9));
+    const uint64_t columns = SingleFreeLanes(LanesAt(w.columnOccupied, k, 9));
+    for (uint64_t lanes = rows | columns; lanes; lanes &= lanes - 1) {
+      const int lane = std::countr_zero(lanes);
+      const int line = k + lane / 16;
+      if ((rows >> lane) & 1) {
+        const int digit = MissingDigit(solver, [line](int i) { return CellIndex(i, line); });
+        const int c = g_solverTables.singleFree[w.rowOccupied[line]];
+        if (FullHouseIn(solver, kUnitRow, line, c, line, digit)) return 1;
+      }
+      if ((columns >> lane) & 1) {
+        const int digit = MissingDigit(solver, [line](int i) { return CellIndex(line, i); });
+        const int r = g_solverTables.singleFree[w.columnOccupied[line]];
+        if (FullHouseIn(solver, kUnitColumn, line, line, r, digit)) return 1;
+      }
     }
   }
   return 0;
 }
 
 int BoxHiddenSingle(CLogicalSolver& solver, const uint16_t (&boxMasks)[9][9]) {
-  for (int d = 0; d < 9; ++d) {
-    for (int b = 0; b < 9; ++b) {
-      int p = g_solverTables.singleFree[boxMasks[d][b] & kAllDigits];
-      if (p < 0) continue;
-      int column = BoxColumn(b, p), row = BoxRow(b, p);
-      if (!PlacementQualifies(solver, column, row)) continue;
-      if (solver.PlaceFound(column, row, d, 1, kUnitBox)) return 1;
-    }
-  }
-  return 0;
+  // Digit by digit, box by box: the order of the masks in memory.
+  return FirstSingleFree(&boxMasks[0][0], 81, [&](int i) {
+    const int d = i / 9, b = i % 9;
+    const int p = g_solverTables.singleFree[boxMasks[d][b] & kAllDigits];
+    const int column = BoxColumn(b, p), row = BoxRow(b, p);
+    return PlacementQualifies(solver, column, row) && solver.PlaceFound(column, row, d, 1, kUnitBox) != 0;
+  });
 }
 
 namespace {
@@ -89,13 +125,23 @@ bool PlaceLineSingle(CLogicalSolver& solver, int32_t kind, int line, int positio
 
 int LineHiddenSingle(CLogicalSolver& solver, const uint16_t (&rowMasks)[9][9],
                      const uint16_t (&columnMasks)[9][9]) {
-  for (int d = 0; d < 9; ++d) {
-    for (int k = 0; k < 9; ++k) {
-      int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
-      if (c >= 0 && PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d)) return 1;
-      int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
-      if (r >= 0 && PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d))
-        return 1;
+  // Digit by digit, row k and then column k.
+  const uint16_t* rowsAt = &rowMasks[0][0];
+  const uint16_t* columnsAt = &columnMasks[0][0];
+  for (int i = 0; i < 81; i += 4) {
+    const uint64_t rows = SingleFreeLanes(LanesAt(rowsAt, i, 81));
+    const uint64_t columns = SingleFreeLanes(LanesAt(columnsAt, i, 81));
+    for (uint64_t lanes = rows | columns; lanes; lanes &= lanes - 1) {
+      const int lane = std::countr_zero(lanes);
+      const int d = (i + lane / 16) / 9, k = (i + lane / 16) % 9;
+      if ((rows >> lane) & 1) {
+        const int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
+        if (PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d)) return 1;
+      }
+      if ((columns >> lane) & 1) {
+        const int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
+        if (PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d)) return 1;
+      }
     }
   }
   return 0;
@@ -103,14 +149,11 @@ int LineHiddenSingle(CLogicalSolver& solver, const uint16_t (&rowMasks)[9][9],
 
 int NakedSingle(CLogicalSolver& solver) {
   const uint16_t* cells = g_solverWork.working.cell;
-  for (int cell = 0; cell < kCells; ++cell) {
-    int digit = g_solverTables.singleFree[cells[cell] & kAllDigits];
-    if (digit < 0) continue;
-    int column = cell / 9, row = cell % 9;
-    if (!PlacementQualifies(solver, column, row)) continue;
-    if (solver.PlaceFound(column, row, digit, 0, kUnitBox)) return 1;
-  }
-  return 0;
+  return FirstSingleFree(cells, kCells, [&](int cell) {
+    const int digit = g_solverTables.singleFree[cells[cell] & kAllDigits];
+    const int column = cell / 9, row = cell % 9;
+    return PlacementQualifies(solver, column, row) && solver.PlaceFound(column, row, digit, 0, kUnitBox) != 0;
+  });
 }
 
 int Projection(CLogicalSolver& solver) {
@@ -123,18 +166,12 @@ int Projection(CLogicalSolver& solver) {
       const BoxProjectionEntry& entry = g_solverTables.boxProjection[boxMask & kAllDigits];
       if (!entry.kind) continue;
       const int c0 = 3 * (b % 3), r0 = 3 * (b / 3);
-      // Most confinements leave nothing to eliminate: look before taking a record.
-      bool open = false;
-      if (entry.kind == 1) {
-        const int row = r0 + entry.rowOffset;
-        for (int c = 0; c < 9; ++c)
-          if (c / 3 != b % 3) open |= !(working.cell[CellIndex(c, row)] & Bit(d));
-      } else {
-        const int column = c0 + entry.columnOffset;
-        for (int r = 0; r < 9; ++r)
-          if (r / 3 != b / 3) open |= !(working.cell[CellIndex(column, r)] & Bit(d));
-      }
-      if (!open) continue;
+      // Most confinements leave nothing to eliminate: look before taking a
+      // record, at the line's mask, which agrees with the cells.
+      const uint16_t freeOutside =
+          entry.kind == 1 ? static_cast<uint16_t>(~working.row[d][r0 + entry.rowOffset] & ~(7 << c0))
+                          : static_cast<uint16_t>(~working.column[d][c0 + entry.columnOffset] & ~(7 << r0));
+      if (!(freeOutside & kAllDigits)) continue;
       SolverStep* record = SolverStepAllocate();
       bool eliminated = false;
       if (entry.kind == 1) {
@@ -166,13 +203,8 @@ int Projection(CLogicalSolver& solver) {
         if (entry.kind != 3) continue;
         const int s = entry.start;
         const int box = rows ? 3 * (k / 3) + s / 3 : 3 * (s / 3) + k / 3;
-        bool open = false;
-        for (int c = 0; c < 3; ++c)
-          for (int r = 0; r < 3; ++r) {
-            const int column = rows ? s + c : 3 * (k / 3) + c, row = rows ? 3 * (k / 3) + r : s + r;
-            if ((rows ? row : column) != k) open |= !(working.cell[CellIndex(column, row)] & Bit(d));
-          }
-        if (!open) continue;
+        const uint16_t lineInBox = static_cast<uint16_t>(rows ? 7 << (3 * (k % 3)) : (1 | 8 | 64) << (k % 3));
+        if (!(~working.box[d][box] & ~lineInBox & kAllDigits)) continue;
         SolverStep* record = SolverStepAllocate();
         bool eliminated = false;
         if (rows) {
