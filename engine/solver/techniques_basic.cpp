@@ -1,6 +1,7 @@
 // Singles, projections and hidden subsets: the everyday techniques.
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/solver/solver_tables.h"
 #include "engine/solver/techniques.h"
@@ -22,6 +23,12 @@ constexpr uint64_t SingleFreeLanes(uint64_t masks) {
 // masks[i .. i + 3] in the lanes of a word; those from `count` on are full.
 inline uint64_t LanesAt(const uint16_t* masks, int i, int count) {
   uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (i + 4 <= count) {
+      std::memcpy(&word, masks + i, sizeof word);
+      return word;
+    }
+  }
   for (int k = 0; k < 4; ++k) word |= uint64_t{i + k < count ? masks[i + k] : kAllDigits} << (16 * k);
   return word;
 }
