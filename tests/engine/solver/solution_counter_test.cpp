@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/solver/board_geometry.h"
 #include "engine/solver/brute_force.h"
 #include "model/options.h"
 #include "tests/engine/solver_test_boards.h"
@@ -85,8 +86,24 @@ TEST(SolutionCounterTest, EdgeBoards) {
   EXPECT_EQ(CountSolutions(grid.data(), nullptr, nullptr, false, 2, solution), 1);
   EXPECT_EQ(ToText(solution), std::string(kSolvedGrid));
   EXPECT_EQ(CountSolutions(FromText(kSolvedGridPuzzle).data(), nullptr, nullptr, false, 1, nullptr), 1);
-  // A repeated given and a value outside 0-9 are rejected before any search.
-  EXPECT_EQ(CountSolutions(FromText("1...1....").data(), nullptr, nullptr, false, 2, nullptr), 0);
+  // A repeated given and a value outside 0-9 are rejected before any search:
+  // two 1s in a row, in a column (across bands and within one), in a box
+  // (another row and column of it); either one alone leaves many solutions.
+  struct Repeat {
+    const char* unit;
+    int row1, column1, row2, column2;
+  };
+  constexpr Repeat kRepeats[] = {
+      {"row", 0, 0, 0, 4},       {"column across bands", 0, 0, 3, 0}, {"column in a band", 7, 8, 8, 8},
+      {"first box", 0, 1, 2, 2}, {"middle box", 3, 5, 5, 3},
+  };
+  for (const Repeat& r : kRepeats) {
+    Values v{};
+    v[CellIndex(r.column1, r.row1)] = 1;
+    EXPECT_EQ(CountSolutions(v.data(), nullptr, nullptr, false, 2, nullptr), 2) << r.unit;
+    v[CellIndex(r.column2, r.row2)] = 1;
+    EXPECT_EQ(CountSolutions(v.data(), nullptr, nullptr, false, 2, nullptr), 0) << r.unit;
+  }
   Values bad = grid;
   bad[40] = 10;
   EXPECT_EQ(CountSolutions(bad.data(), nullptr, nullptr, false, 2, nullptr), 0);
