@@ -26,7 +26,8 @@
 //    hidden flag, unit kind); a placement counts only when it returns 1.
 //    Cells are offered only when PlacementQualifies(solver, column, row).
 //  - Scans run in the fixed orders of each technique and stop at the first
-//    finding; no state is kept between calls, and nothing is allocated.
+//    finding; no state is kept between calls (but for what only spares a
+//    scan its repetition over the same masks), and nothing is allocated.
 //  - One solve at a time: all of this is shared static state.
 #pragma once
 

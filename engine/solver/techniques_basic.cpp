@@ -163,10 +163,42 @@ int NakedSingle(CLogicalSolver& solver) {
   });
 }
 
+namespace {
+
+// The position masks of each digit on which Projection last found nothing.
+// What it finds for a digit depends on that digit's masks alone (the cell
+// masks agree with them), and a pass after a later technique's finding
+// mostly meets the same masks again.
+struct ProjectionMemo {
+  uint16_t box[9][9], row[9][9], column[9][9];
+  bool barren[9];
+};
+
+// One solve at a time, like the rest of the solver's working state.
+ProjectionMemo s_projectionMemo;
+
+bool Barren(const SolverMaskSet& working, int d) {
+  const ProjectionMemo& m = s_projectionMemo;
+  return m.barren[d] && std::memcmp(m.box[d], working.box[d], sizeof m.box[d]) == 0 &&
+         std::memcmp(m.row[d], working.row[d], sizeof m.row[d]) == 0 &&
+         std::memcmp(m.column[d], working.column[d], sizeof m.column[d]) == 0;
+}
+
+void RememberBarren(const SolverMaskSet& working, int d) {
+  ProjectionMemo& m = s_projectionMemo;
+  std::memcpy(m.box[d], working.box[d], sizeof m.box[d]);
+  std::memcpy(m.row[d], working.row[d], sizeof m.row[d]);
+  std::memcpy(m.column[d], working.column[d], sizeof m.column[d]);
+  m.barren[d] = true;
+}
+
+}  // namespace
+
 int Projection(CLogicalSolver& solver) {
   (void)solver;
   SolverMaskSet& working = g_solverWork.working;
   for (int d = 0; d < 9; ++d) {
+    if (Barren(working, d)) continue;
     // A digit confined to one line within a box leaves the rest of the line.
     for (int b = 0; b < 9; ++b) {
       const uint16_t boxMask = working.box[d][b];
@@ -235,6 +267,7 @@ int Projection(CLogicalSolver& solver) {
         return 1;
       }
     }
+    RememberBarren(working, d);
   }
   return 0;
 }

@@ -1,4 +1,6 @@
-// The base set's eliminations of placed digits and their index for the trace.
+// What the solver keeps from one step or call to the next: the base set's
+// eliminations of placed digits, their index for the trace, and the masks on
+// which a technique found nothing.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -8,6 +10,8 @@
 #include "engine/solver/game_records.h"
 #include "engine/solver/logical_solver.h"
 #include "engine/solver/solver_step.h"
+#include "engine/solver/techniques.h"
+#include "tests/engine/candidate_state_helpers.h"
 #include "tests/engine/solver_test_boards.h"
 
 namespace {
@@ -96,6 +100,29 @@ TEST_F(BaseSetTest, IndexTakesTheOldestEliminationsAndIsDroppedWithAnyOfThem) {
   ExtendEliminationIndex();
   EXPECT_EQ(g_eliminationIndex.newest, used.front());
   EXPECT_TRUE(used.back()->indexed);
+}
+
+class ProjectionMemoTest : public CandidateStateTest {};
+
+TEST_F(ProjectionMemoTest, ConfinementMadeAfterAFruitlessCallIsFound) {
+  ASSERT_EQ(Projection(solver_), 0);
+  // 1 left in box 4 only along row 4, which allows it elsewhere.
+  for (int c = 3; c < 6; ++c) {
+    Exclude(c, 3, 1);
+    Exclude(c, 5, 1);
+  }
+  ASSERT_EQ(Projection(solver_), 1);
+  EXPECT_EQ(g_solverStepPool.newest->type, kStepProjection);
+  EXPECT_EQ(g_solverStepPool.newest->unitIndex, 4);
+  EXPECT_EQ(Projection(solver_), 0);
+  // Back to the masks of the first call, and then to those of the finding.
+  SnapshotWorkingMasks();
+  EXPECT_EQ(Projection(solver_), 0);
+  for (int c = 3; c < 6; ++c) {
+    Exclude(c, 3, 1);
+    Exclude(c, 5, 1);
+  }
+  EXPECT_EQ(Projection(solver_), 1);
 }
 
 }  // namespace
