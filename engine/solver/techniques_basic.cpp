@@ -1,5 +1,4 @@
 // Singles, projections and hidden subsets: the everyday techniques.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,39 +7,49 @@
 
 namespace {
 
-// Four 9-bit masks (bit set = excluded), one in each 16-bit lane of a word:
-// bit 15 of a lane is set in the result where its mask leaves exactly one
-// position free. The lanes cannot carry into each other: a free set has at
-// most 9 bits, and 0x8000 is added before 1 is taken off.
-constexpr uint64_t SingleFreeLanes(uint64_t masks) {
-  constexpr uint64_t kNine = 0x01FF01FF01FF01FFull, kTop = 0x8000800080008000ull;
-  constexpr uint64_t kOne = 0x0001000100010001ull, kBelowTop = 0x7FFF7FFF7FFF7FFFull;
-  const uint64_t free = ~masks & kNine;
-  const uint64_t withoutLowest = free & ((free | kTop) - kOne);
-  return (free + kBelowTop) & ~(withoutLowest + kBelowTop) & kTop;
+// A 9-bit mask (bit set = excluded) that leaves exactly one position free.
+constexpr bool SingleFree(uint16_t mask) {
+  const unsigned free = ~mask & kAllDigits;
+  return free && !(free & (free - 1));
 }
 
-// masks[i .. i + 3] in the lanes of a word; those from `count` on are full.
-inline uint64_t LanesAt(const uint16_t* masks, int i, int count) {
-  uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    if (i + 4 <= count) {
-      std::memcpy(&word, masks + i, sizeof word);
-      return word;
-    }
-  }
-  for (int k = 0; k < 4; ++k) word |= uint64_t{i + k < count ? masks[i + k] : kAllDigits} << (16 * k);
-  return word;
+using EightMasks = uint16_t __attribute__((vector_size(16)));
+
+// True when one of masks[0 .. 7] leaves exactly one position free: eight
+// masks tested at once, most often none.
+inline bool AnySingleFree(const uint16_t* masks) {
+  EightMasks v;
+  std::memcpy(&v, masks, sizeof v);
+  const EightMasks free = ~v & kAllDigits;
+  const auto single = (free != 0) & ((free & (free - 1)) == 0);
+  uint64_t halves[2];
+  std::memcpy(halves, &single, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 // Calls each(i) for the masks[i] that leave exactly one position free, i
-// rising, until it returns true; true then. Most masks leave more, and four
-// at a time are passed over with a few word operations.
+// rising, until it returns true; true then.
 template <typename Each>
 bool FirstSingleFree(const uint16_t* masks, int count, Each each) {
-  for (int i = 0; i < count; i += 4)
-    for (uint64_t lanes = SingleFreeLanes(LanesAt(masks, i, count)); lanes; lanes &= lanes - 1)
-      if (each(i + std::countr_zero(lanes) / 16)) return true;
+  for (int i = 0; i < count; i += 8) {
+    if (i + 8 <= count && !AnySingleFree(masks + i)) continue;
+    for (int k = i; k < i + 8 && k < count; ++k)
+      if (SingleFree(masks[k]) && each(k)) return true;
+  }
+  return false;
+}
+
+// The same over two arrays in step, first[i] before second[i]: each(i, 0)
+// for the first, each(i, 1) for the second.
+template <typename Each>
+bool FirstSingleFreeOfTwo(const uint16_t* first, const uint16_t* second, int count, Each each) {
+  for (int i = 0; i < count; i += 8) {
+    if (i + 8 <= count && !AnySingleFree(first + i) && !AnySingleFree(second + i)) continue;
+    for (int k = i; k < i + 8 && k < count; ++k) {
+      if (SingleFree(first[k]) && each(k, 0)) return true;
+      if (SingleFree(second[k]) && each(k, 1)) return true;
+    }
+  }
   return false;
 }
 
@@ -82,25 +91,14 @@ int FullHouse(CLogicalSolver& solver) {
       }))
     return 1;
   // Rows and columns take turns: row k, then column k.
-  for (int k = 0; k < 9; k += 4) {
-    const uint64_t rows = SingleFreeLanes(LanesAt(w.rowOccupied, k, 9));
-    const uint64_t columns = SingleFreeLanes(LanesAt(w.columnOccupied, k, 9));
-    for (uint64_t lanes = rows | columns; lanes; lanes &= lanes - 1) {
-      const int lane = std::countr_zero(lanes);
-      const int line = k + lane / 16;
-      if ((rows >> lane) & 1) {
-        const int digit = MissingDigit(solver, [line](int i) { return CellIndex(i, line); });
-        const int c = g_solverTables.singleFree[w.rowOccupied[line]];
-        if (FullHouseIn(solver, kUnitRow, line, c, line, digit)) return 1;
-      }
-      if ((columns >> lane) & 1) {
-        const int digit = MissingDigit(solver, [line](int i) { return CellIndex(line, i); });
-        const int r = g_solverTables.singleFree[w.columnOccupied[line]];
-        if (FullHouseIn(solver, kUnitColumn, line, line, r, digit)) return 1;
-      }
+  return FirstSingleFreeOfTwo(w.rowOccupied, w.columnOccupied, 9, [&](int k, int column) {
+    if (!column) {
+      const int digit = MissingDigit(solver, [k](int i) { return CellIndex(i, k); });
+      return FullHouseIn(solver, kUnitRow, k, g_solverTables.singleFree[w.rowOccupied[k]], k, digit) != 0;
     }
-  }
-  return 0;
+    const int digit = MissingDigit(solver, [k](int i) { return CellIndex(k, i); });
+    return FullHouseIn(solver, kUnitColumn, k, k, g_solverTables.singleFree[w.columnOccupied[k]], digit) != 0;
+  });
 }
 
 int BoxHiddenSingle(CLogicalSolver& solver, const uint16_t (&boxMasks)[9][9]) {
@@ -133,25 +131,15 @@ bool PlaceLineSingle(CLogicalSolver& solver, int32_t kind, int line, int positio
 int LineHiddenSingle(CLogicalSolver& solver, const uint16_t (&rowMasks)[9][9],
                      const uint16_t (&columnMasks)[9][9]) {
   // Digit by digit, row k and then column k.
-  const uint16_t* rowsAt = &rowMasks[0][0];
-  const uint16_t* columnsAt = &columnMasks[0][0];
-  for (int i = 0; i < 81; i += 4) {
-    const uint64_t rows = SingleFreeLanes(LanesAt(rowsAt, i, 81));
-    const uint64_t columns = SingleFreeLanes(LanesAt(columnsAt, i, 81));
-    for (uint64_t lanes = rows | columns; lanes; lanes &= lanes - 1) {
-      const int lane = std::countr_zero(lanes);
-      const int d = (i + lane / 16) / 9, k = (i + lane / 16) % 9;
-      if ((rows >> lane) & 1) {
-        const int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
-        if (PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d)) return 1;
-      }
-      if ((columns >> lane) & 1) {
-        const int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
-        if (PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d)) return 1;
-      }
+  return FirstSingleFreeOfTwo(&rowMasks[0][0], &columnMasks[0][0], 81, [&](int i, int column) {
+    const int d = i / 9, k = i % 9;
+    if (!column) {
+      const int c = g_solverTables.singleFree[rowMasks[d][k] & kAllDigits];
+      return PlacementQualifies(solver, c, k) && PlaceLineSingle(solver, kUnitRow, k, c, d);
     }
-  }
-  return 0;
+    const int r = g_solverTables.singleFree[columnMasks[d][k] & kAllDigits];
+    return PlacementQualifies(solver, k, r) && PlaceLineSingle(solver, kUnitColumn, k, r, d);
+  });
 }
 
 int NakedSingle(CLogicalSolver& solver) {
