@@ -32,17 +32,6 @@ void ClearCellMasks(SolverStep* record) {
   record->masksClear = 1;
 }
 
-// Everything up to the links, the cell masks included. A record that marks no
-// cell (placements, singles) still shows a clean set of masks to the hint
-// steps made from it.
-void ClearFields(SolverStep* record) {
-  // A copy of a fixed block compiles to a few wide stores, where a memset of
-  // this size may become a slow string instruction.
-  static constexpr unsigned char kZeroFields[offsetof(SolverStep, forward)] = {};
-  std::memcpy(static_cast<void*>(record), kZeroFields, sizeof kZeroFields);
-  record->masksClear = 1;
-}
-
 void EnsureLinked() {
   if (!g_solverStepPool.head) SolverStepPoolInit();
 }
@@ -105,27 +94,19 @@ void SolverStepPoolInit() {
   EmptyIndex();
 }
 
-SolverStep* SolverStepAllocate() {
+SolverStep* SolverStepAllocateAside() {
   EnsureLinked();
+  if (SolverStepPoolOpen()) return SolverStepAllocate();
   SolverStepPool& p = g_solverStepPool;
-  if (p.count >= kSolverStepPoolSize - 1 || !p.firstFree) {
-    ClearFields(&p.scratch);
-    p.scratch.forward = nullptr;
-    p.scratch.next = nullptr;
-    return &p.scratch;
-  }
-  SolverStep* r = p.firstFree;
-  p.firstFree = r->forward;
-  p.newest = r;
-  ++p.count;
-  ClearFields(r);
-  return r;
+  SolverStepClearFields(&p.scratch);
+  p.scratch.forward = nullptr;
+  p.scratch.next = nullptr;
+  return &p.scratch;
 }
 
-void SolverStepSkipAllocation() {
+void SolverStepSkipAside() {
   EnsureLinked();
-  SolverStepPool& p = g_solverStepPool;
-  if (p.count >= kSolverStepPoolSize - 1 || !p.firstFree) ClearFields(&p.scratch);
+  if (!SolverStepPoolOpen()) SolverStepClearFields(&g_solverStepPool.scratch);
 }
 
 void SolverStepReleaseNewest(SolverStep* record) {
@@ -182,11 +163,7 @@ void SolverStepPoolReset() {
   EmptyIndex();
 }
 
-namespace {
-
-// Takes q, the oldest record that is not indexed, into the index; false
-// when it cannot go in.
-bool Index(SolverStep* q) {
+bool IndexOldestElimination(SolverStep* q) {
   EliminationIndex& x = g_eliminationIndex;
   if (!q->baseElimination || q->digit > 8 || q->unitIndex > 8) return false;
   SolverStep*& slot = x.byUnit[q->digit][UnitKey(*q)];
@@ -200,19 +177,10 @@ bool Index(SolverStep* q) {
   return true;
 }
 
-}  // namespace
-
 void ExtendEliminationIndex() {
   EliminationIndex& x = g_eliminationIndex;
   const SolverStepPool& p = g_solverStepPool;
   if (x.stopped || !p.newest || x.newest == p.newest) return;
   SolverStep* q = x.newest ? x.newest->forward : p.head;
-  while (Index(q) && q != p.newest) q = q->forward;
-}
-
-void IndexBaseElimination(SolverStep* record) {
-  const EliminationIndex& x = g_eliminationIndex;
-  const SolverStepPool& p = g_solverStepPool;
-  if (x.stopped || record != p.newest || record != (x.newest ? x.newest->forward : p.head)) return;
-  Index(record);
+  while (IndexOldestElimination(q) && q != p.newest) q = q->forward;
 }

@@ -10,7 +10,9 @@
 // instance: only one solve runs at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 enum SolverStepType : int32_t {
   kStepPlacement = 1,
@@ -89,7 +91,7 @@ extern SolverStepPool g_solverStepPool;
 void SolverStepPoolInit();
 // Returns the newest used record, or the scratch record when 399 are in
 // use. The record's type and fields are zeroed, its cell masks clear.
-SolverStep* SolverStepAllocate();
+inline SolverStep* SolverStepAllocate();
 // Releases the record a technique has just allocated (the newest); the
 // scratch record is never released.
 void SolverStepReleaseNewest(SolverStep* record);
@@ -99,10 +101,45 @@ void SolverStepRelease(SolverStep* record);
 void SolverStepPoolReset();
 // Does what an allocation released at once does: nothing but clear the
 // scratch record that a full pool would have handed out.
-void SolverStepSkipAllocation();
+inline void SolverStepSkipAllocation();
 // True when the record is the unlinked scratch record.
 inline bool IsScratchStep(const SolverStep* record) {
   return record == &g_solverStepPool.scratch;
+}
+
+// The allocations of a pool that is not linked yet or is full.
+SolverStep* SolverStepAllocateAside();
+void SolverStepSkipAside();
+
+// Everything up to the links, the cell masks included. A record that marks
+// no cell (placements, singles) still shows a clean set of masks to the hint
+// steps made from it.
+inline void SolverStepClearFields(SolverStep* record) {
+  // A copy of a fixed block compiles to a few wide stores, where a memset of
+  // this size may become a slow string instruction.
+  static constexpr unsigned char kZeroFields[offsetof(SolverStep, forward)] = {};
+  std::memcpy(static_cast<void*>(record), kZeroFields, sizeof kZeroFields);
+  record->masksClear = 1;
+}
+
+inline bool SolverStepPoolOpen() {
+  const SolverStepPool& p = g_solverStepPool;
+  return p.head && p.count < kSolverStepPoolSize - 1 && p.firstFree;
+}
+
+inline SolverStep* SolverStepAllocate() {
+  if (!SolverStepPoolOpen()) return SolverStepAllocateAside();
+  SolverStepPool& p = g_solverStepPool;
+  SolverStep* r = p.firstFree;
+  p.firstFree = r->forward;
+  p.newest = r;
+  ++p.count;
+  SolverStepClearFields(r);
+  return r;
+}
+
+inline void SolverStepSkipAllocation() {
+  if (!SolverStepPoolOpen()) SolverStepSkipAside();
 }
 
 // The base eliminations at the old end of the used list, indexed by digit and
@@ -126,6 +163,14 @@ inline constexpr int kBoxKey = 18;
 // Takes the base eliminations that have become the oldest unindexed records
 // into the index.
 void ExtendEliminationIndex();
+// Takes the oldest record that is not indexed into the index; false when it
+// cannot go in.
+bool IndexOldestElimination(SolverStep* record);
 // Takes a base elimination just made into the index when every older record
 // is in it already, while the record is at hand.
-void IndexBaseElimination(SolverStep* record);
+inline void IndexBaseElimination(SolverStep* record) {
+  const EliminationIndex& x = g_eliminationIndex;
+  const SolverStepPool& p = g_solverStepPool;
+  if (!x.stopped && record == p.newest && record == (x.newest ? x.newest->forward : p.head))
+    IndexOldestElimination(record);
+}
