@@ -33,8 +33,8 @@ constexpr int kGeneratorBoards = 5;
 
 std::vector<Board> GeneratorBoards();
 
-// The first 5000 boards of a set, in board order (9 x column + row).
-
+// The first 5000 boards of a set, in board order (9 x column + row); the
+// generator boards are made on first use.
 const std::vector<Board>& Boards(const std::string& name) {
   static std::vector<std::pair<std::string, std::vector<Board>>> cache;
   for (auto& entry : cache)
