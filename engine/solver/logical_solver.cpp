@@ -62,19 +62,15 @@ struct CellPlace {
   uint8_t column, row, box, position;
 };
 
-// The cells of the 27 units in position order: rows 0-8, columns 9-17,
-// boxes 18-26, as in the elimination index.
-constexpr struct UnitCells {
-  uint8_t cell[27][9];
+// Each cell's place, and the cells of each box in position order.
+constexpr struct CellPlaces {
   CellPlace place[kCells];
-} kUnitCells = [] {
-  UnitCells t{};
-  for (int u = 0; u < 9; ++u)
-    for (int p = 0; p < 9; ++p) {
-      t.cell[u][p] = static_cast<uint8_t>(CellIndex(p, u));
-      t.cell[kColumnKey + u][p] = static_cast<uint8_t>(CellIndex(u, p));
-      t.cell[kBoxKey + u][p] = static_cast<uint8_t>(CellIndex(BoxColumn(u, p), BoxRow(u, p)));
-    }
+  uint8_t boxCell[9][9];
+} kCellPlaces = [] {
+  CellPlaces t{};
+  for (int b = 0; b < 9; ++b)
+    for (int p = 0; p < 9; ++p)
+      t.boxCell[b][p] = static_cast<uint8_t>(CellIndex(BoxColumn(b, p), BoxRow(b, p)));
   for (int c = 0; c < 9; ++c)
     for (int r = 0; r < 9; ++r)
       t.place[CellIndex(c, r)] = {static_cast<uint8_t>(c), static_cast<uint8_t>(r),
@@ -178,7 +174,7 @@ struct BaseElimination {
       base.column[d][c0 + i] |= inColumn;
       record->byColumn[c0 + i] = inColumn;
     }
-    ForEachBit(open, [&](int p) { base.cell[kUnitCells.cell[kBoxKey + box][p]] |= bit; });
+    ForEachBit(open, [&](int p) { base.cell[kCellPlaces.boxCell[box][p]] |= bit; });
     Finish(kUnitBox, box, BoxPosition(column, row));
   }
 };
@@ -201,7 +197,7 @@ void PlaceInMasks(int column, int row) {
   SolverWorkingState& w = g_solverWork;
   SolverMaskSet& base = w.base;
   const int cell = CellIndex(column, row);
-  const CellPlace at = kUnitCells.place[cell];
+  const CellPlace at = kCellPlaces.place[cell];
   const uint16_t open = static_cast<uint16_t>(~base.cell[cell] & kAllDigits);
   base.cell[cell] = kAllDigits;
   w.rowOccupied[row] |= Bit(column);
@@ -247,7 +243,7 @@ void CLogicalSolver::InitState() {
     if (values[cell] == 0) {
       w.base.cell[cell] = 0;
     } else {
-      const CellPlace at = kUnitCells.place[cell];
+      const CellPlace at = kCellPlaces.place[cell];
       w.base.cell[cell] = kAllDigits;
       w.rowOccupied[at.row] |= Bit(at.column);
       w.columnOccupied[at.column] |= Bit(at.row);

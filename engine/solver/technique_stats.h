@@ -63,6 +63,7 @@ int TraceStep(SolverStep* record);
 // the used list, as a trace needs before it starts. Only the trace sets
 // those flags between two clears (allocation clears them too, and the hint
 // steps' marking of every record ends a solve), so the records it set are
-// all there is to clear.
+// all there is to clear. Then takes the base eliminations that have become
+// the oldest records into the trace's index (engine/solver/solver_step.h).
 void ClearTraceMarks(SolverStep* last);
 void SetTraceStats(TechniqueStats* stats);
