@@ -48,11 +48,13 @@ inline bool OnlyDigitChanged(const SolverMaskSet& before, int digitIndex) {
   return true;
 }
 
-// The cell masks and the three position masks of the working set agree.
-inline ::testing::AssertionResult WorkingMasksAgree() {
-  const SolverMaskSet& set = g_solverWork.working;
+// For every cell and digit the cell mask and the three position masks agree;
+// a filled cell (when values are given) excludes everything.
+inline ::testing::AssertionResult MasksAgree(const SolverMaskSet& set, const int16_t* values = nullptr) {
   for (int cell = 0; cell < 81; ++cell) {
     const int c = cell / 9, r = cell % 9, b = BoxOf(c, r), p = BoxPosition(c, r);
+    if (values && values[cell] && set.cell[cell] != 511)
+      return ::testing::AssertionFailure() << "filled cell " << cell << " mask " << set.cell[cell];
     for (int d = 0; d < 9; ++d) {
       const bool excluded = (set.cell[cell] >> d) & 1;
       if (((set.row[d][r] >> c) & 1) != excluded || ((set.column[d][c] >> r) & 1) != excluded ||
@@ -61,6 +63,11 @@ inline ::testing::AssertionResult WorkingMasksAgree() {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// The same of the working set.
+inline ::testing::AssertionResult WorkingMasksAgree() {
+  return MasksAgree(g_solverWork.working);
 }
 
 // Named boards of a fixture file: "name board" per line, '#' comments.

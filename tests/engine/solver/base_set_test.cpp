@@ -16,20 +16,6 @@
 
 namespace {
 
-// Every cell mask agrees with the three position masks of each digit.
-::testing::AssertionResult InStep(const SolverMaskSet& set) {
-  for (int cell = 0; cell < 81; ++cell) {
-    const int c = cell / 9, r = cell % 9, b = BoxOf(c, r), p = BoxPosition(c, r);
-    for (int d = 0; d < 9; ++d) {
-      const bool excluded = (set.cell[cell] >> d) & 1;
-      if (((set.row[d][r] >> c) & 1) != excluded || ((set.column[d][c] >> r) & 1) != excluded ||
-          ((set.box[d][b] >> p) & 1) != excluded)
-        return ::testing::AssertionFailure() << "cell " << cell << " digit " << d + 1;
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
 std::vector<SolverStep*> Used() {
   std::vector<SolverStep*> used;
   for (SolverStep* q = g_solverStepPool.newest; q; q = q == g_solverStepPool.head ? nullptr : q->next)
@@ -60,7 +46,7 @@ TEST_F(BaseSetTest, PlacementMadeWithAFullPoolStillPlacesItsDigit) {
   EXPECT_EQ(solver_.values[CellIndex(4, 1)], 6);
   EXPECT_EQ(g_solverWork.base.cell[CellIndex(4, 1)], kAllDigits);
   EXPECT_TRUE((g_solverWork.base.cell[CellIndex(1, 1)] >> 5) & 1);
-  EXPECT_TRUE(InStep(g_solverWork.base));
+  EXPECT_TRUE(MasksAgree(g_solverWork.base));
 }
 
 TEST_F(BaseSetTest, IndexTakesTheOldestEliminationsAndIsDroppedWithAnyOfThem) {

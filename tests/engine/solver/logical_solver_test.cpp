@@ -12,6 +12,7 @@
 #include "engine/solver/techniques.h"
 #include "model/cell_display.h"
 #include "model/options.h"
+#include "tests/engine/candidate_state_helpers.h"
 #include "tests/engine/solver_test_boards.h"
 
 namespace {
@@ -67,23 +68,6 @@ Values TwoSolutionBoard() {
           }
         }
   return v;
-}
-
-// For every cell and digit the cell mask and the three position masks agree;
-// a filled cell (when values are given) excludes everything.
-::testing::AssertionResult MasksAgree(const SolverMaskSet& set, const int16_t* values) {
-  for (int cell = 0; cell < 81; ++cell) {
-    const int c = cell / 9, r = cell % 9, b = BoxOf(c, r), p = BoxPosition(c, r);
-    if (values && values[cell] && set.cell[cell] != 511)
-      return ::testing::AssertionFailure() << "filled cell " << cell << " mask " << set.cell[cell];
-    for (int d = 0; d < 9; ++d) {
-      const bool excluded = (set.cell[cell] >> d) & 1;
-      if (((set.row[d][r] >> c) & 1) != excluded || ((set.column[d][c] >> r) & 1) != excluded ||
-          ((set.box[d][b] >> p) & 1) != excluded)
-        return ::testing::AssertionFailure() << "cell " << cell << " digit " << d + 1;
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 class LogicalSolverTest : public ::testing::Test {
