@@ -41,13 +41,7 @@ CAboutDialog::CAboutDialog(const CTsDialogProps& props) : CTsFrameDialog(props) 
 }
 
 CTsFrameLabel* CAboutDialog::CreateDialogLabel(const char16_t* text) {
-  CTsLabelProps props;
-  props.m_text.Assign(text);
-  props.m_centre = 1;
-  auto* label = new CTsFrameLabel(props);
-  if (const CTsImageHandle* font = RegularFont()) label->m_skin.m_painter.SetFont(*font);
-  AddChild(label);
-  return label;
+  return dialoglook::AddCentredLabel(this, text);
 }
 
 CSplashLogo* CAboutDialog::CreateLogo() {

@@ -1,6 +1,6 @@
 // What the game's dialogs take from the skin: the picture of every text
 // button, the regular text font, the default button size and the pixel scale
-// of the screen (2 at high resolution).
+// of the screen (2 at high resolution); and their centred text label.
 //
 // UI thread only.
 #pragma once
@@ -11,6 +11,7 @@
 #include "tessel/ui/core/screen.h"
 #include "tessel/ui/gfx/image_set.h"
 #include "tessel/ui/res/skin_manager.h"
+#include "tessel/ui/widgets/label.h"
 
 namespace dialoglook {
 
@@ -36,6 +37,17 @@ inline int32_t ButtonWidth() {
 }
 inline int32_t ButtonHeight() {
   return g_skinManager != nullptr ? g_skinManager->m_buttonText.m_buttonHeight : 25 * Scale();
+}
+
+// A centred label in the regular font, added to the dialog.
+inline CTsFrameLabel* AddCentredLabel(CTsFrame* dialog, const char16_t* text) {
+  CTsLabelProps props;
+  props.m_text.Assign(text);
+  props.m_centre = 1;
+  auto* label = new CTsFrameLabel(props);
+  if (const CTsImageHandle* font = RegularFont()) label->m_skin.m_painter.SetFont(*font);
+  dialog->AddChild(label);
+  return label;
 }
 
 inline void Place(CTsFrame* frame, int32_t left, int32_t top, int32_t right, int32_t bottom) {

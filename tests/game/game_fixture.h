@@ -18,6 +18,7 @@
 #include "platform/kit/harness.h"
 #include "platform/os/files.h"
 #include "tessel/ui/core/screen.h"
+#include "tessel/ui/res/audio.h"
 #include "tests/tessel/ui/input.h"
 
 namespace gametest {
@@ -94,8 +95,15 @@ class GameScreen : public testing::Test {
     resources_->LoadSkin();
   }
 
-  // Frames and other holders of handles go before this runs.
+  // Frames and other holders of handles go before this runs. The speaker a
+  // test opened goes too, and the sound is unmuted, as a fresh process has it.
   virtual void Shutdown() {
+    if (g_speaker != nullptr) {
+      g_speaker->Close();
+      delete g_speaker;
+      g_speaker = nullptr;
+    }
+    g_soundMuted = 0;
     resources_.reset();
     set_.reset();
     if (harness_) g_screen.ReleaseBackBufferImage();

@@ -321,11 +321,6 @@ class BoardTicks : public gametest::BoardScreen {
   }
   void Shutdown() override {
     if (board_) board_->SetTicking(false);
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
     BoardScreen::Shutdown();
   }
   static int Plays(const std::string& what) {

@@ -61,11 +61,6 @@ class CellAction : public gametest::BoardScreen {
     link_ = Link();
     root_.reset();
     g_focusedFrame = nullptr;
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
     BoardScreen::Shutdown();
   }
 

@@ -13,6 +13,7 @@
 #include "platform/os/registry.h"
 #include "tessel/base/archive.h"
 #include "tests/game/controller/controller_fixture.h"
+#include "tests/game/e2e/stored_record.h"
 #include "tests/platform/os/temp_folder.h"
 
 namespace {
@@ -24,82 +25,12 @@ using controllertest::kSolution;
 constexpr char16_t kGameKey[] = u"SOFTWARE\\Quillbrook\\Lattisphere";
 constexpr char16_t kStateValue[] = u"V108_State";
 
-// One stored record, field by field, as the saved state lays it out.
-struct StoredCell {
-  int16_t value = 0;
-  uint16_t candidates = 0;
-  uint8_t given = 0;
-  uint16_t pencil = 511;
-  uint16_t solution = 0;
-  uint16_t relation = 0;
-  uint8_t flag = 0;
-};
+using e2e::Read16;
+using e2e::StoredCell;
+using e2e::StoredRecord;
 
-struct StoredRecord {
-  int16_t version = 11;
-  GameOptions options;
-  int32_t score = 0;
-  int32_t lastScoreChange = 0;
-  uint8_t timingOn = 0, scoringOn = 0, scrambleOn = 0;
-  uint32_t elapsed = 0;
-  uint8_t running = 0;
-  int16_t mode = 2;
-  CLevelStatsTable stats;
-  uint32_t seed = 0;
-  int16_t level = 6;
-  uint8_t S = 1, V = 1, H = 1, Q = 1, P = 1;
-  StoredCell cells[kCells];
-  int32_t end = 0, position = 0;
-  MoveRecord moves[CMoveHistory::kMaxMoves];
-};
-
-std::vector<uint8_t> Build(StoredRecord r) {
-  std::vector<uint8_t> bytes(8192);
-  CTsArchive a;
-  a.BeginWrite(bytes.data(), bytes.size());
-  a.WriteInt16(&r.version);
-  r.options.Serialize(a);
-  a.WriteDword(&r.score);
-  a.WriteDword(&r.lastScoreChange);
-  if (r.version >= 11) a.WriteByte(&r.timingOn);
-  if (r.version >= 10) {
-    a.WriteByte(&r.scoringOn);
-    a.WriteByte(&r.scrambleOn);
-  }
-  const uint8_t clockVersion = 3;
-  a.WriteByte(&clockVersion);
-  a.WriteDword(&r.elapsed);
-  a.WriteByte(&r.running);
-  a.WriteInt16(&r.mode);
-  r.stats.Serialize(a);
-  const int16_t documentVersion = 2, boardVersion = 3, filler = 3;
-  a.WriteInt16(&documentVersion);
-  a.WriteDword(&r.seed);
-  a.WriteInt16(&r.level);
-  for (const uint8_t* flag : {&r.S, &r.V, &r.H, &r.Q, &r.P}) a.WriteByte(flag);
-  a.WriteInt16(&boardVersion);
-  for (const StoredCell& cell : r.cells) {
-    a.WriteInt16(&filler);
-    a.WriteInt16(&cell.value);
-    a.WriteInt16(&cell.candidates);
-    a.WriteByte(&cell.given);
-    a.WriteInt16(&cell.pencil);
-    a.WriteInt16(&cell.solution);
-    if (r.options.glMode) {
-      a.WriteInt16(&cell.relation);
-      a.WriteByte(&cell.flag);
-    }
-  }
-  const uint8_t marker = 1;
-  a.WriteByte(&marker);
-  a.WriteDword(&r.end);
-  a.WriteDword(&r.position);
-  for (const MoveRecord& m : r.moves) {
-    for (const int16_t* v : {&m.column, &m.row, &m.reserved, &m.oldValue, &m.newValue}) a.WriteInt16(v);
-  }
-  EXPECT_FALSE(a.HasOverrun());
-  bytes.resize(a.GetSize());
-  return bytes;
+int32_t Read32(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int32_t>(e2e::Read32(b, at));
 }
 
 // The puzzle's givens in a stored record, with its solution.
@@ -112,15 +43,6 @@ void PutPuzzle(StoredRecord& r) {
       cell.solution = static_cast<uint16_t>(Digit(kSolution, column, row));
     }
   }
-}
-
-int Read16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int16_t>(b.at(at) | b.at(at + 1) << 8);
-}
-
-int32_t Read32(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int32_t>(b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
-                              uint32_t{b.at(at + 3)} << 24);
 }
 
 class SavedStateTest : public controllertest::ControllerTest {
@@ -187,7 +109,7 @@ TEST_F(SavedStateTest, FirstStartStoresTheClassicDefaultsAtTheirOffsets) {
   StoredRecord expected;
   for (int cell = 0; cell < kCells; ++cell)
     expected.cells[cell].solution = g_gameDocument.board.solution[cell];
-  EXPECT_EQ(bytes, Build(expected));
+  EXPECT_EQ(bytes, expected.Bytes());
 }
 
 TEST_F(SavedStateTest, GreaterLessGameIs2572BytesAndComesBackWithItsRelations) {
@@ -369,7 +291,7 @@ TEST_F(SavedStateTest, EachStoredValueIsTakenWholeOrNotAtAll) {
     PutPuzzle(record);
     record.cells[CellIndex(2, 0)].value = 4;
     c.record(record);
-    std::vector<uint8_t> value = Build(record);
+    std::vector<uint8_t> value = record.Bytes();
     c.bytes(value);
     Store(value);
 

@@ -74,12 +74,6 @@ class ScreenTest : public gametest::GameScreen {
     link_ = ScreenLink();
     root_.reset();
     g_focusedFrame = nullptr;
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
-    g_soundMuted = 0;
     GameScreen::Shutdown();
   }
 

@@ -103,12 +103,6 @@ class DialogTest : public gametest::GameScreen {
     link_ = RootLink();
     root_.reset();
     g_focusedFrame = nullptr;
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
-    g_soundMuted = 0;
     GameScreen::Shutdown();
   }
 

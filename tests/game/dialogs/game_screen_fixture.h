@@ -70,12 +70,6 @@ class GameScreenTest : public gametest::GameScreen {
     screen_.reset();
     TsFlushDeferredDeletes();
     g_focusedFrame = nullptr;
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
-    g_soundMuted = 0;
     g_compactLayout = 0;
     GameScreen::Shutdown();
   }

@@ -132,12 +132,6 @@ class PlayScreenTest : public gametest::GameScreen {
     link_ = Link();
     root_.reset();
     g_focusedFrame = nullptr;
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
-    g_soundMuted = 0;
     GameScreen::Shutdown();
   }
 

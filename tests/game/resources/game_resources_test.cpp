@@ -172,15 +172,7 @@ class SoundEffects : public GameResources {
     ASSERT_NE(g_speaker, nullptr);
     platform::ClearSoundLog();
   }
-  void Shutdown() override {
-    if (g_speaker != nullptr) {
-      g_speaker->Close();
-      delete g_speaker;
-      g_speaker = nullptr;
-    }
-    g_soundMuted = 0;
-    GameResources::Shutdown();
-  }
+  void Shutdown() override { GameResources::Shutdown(); }
   static std::vector<std::string> Plays() {
     std::vector<std::string> out;
     for (const std::string& line : platform::SoundLog())
