@@ -429,8 +429,8 @@ struct Search {
 
   bool Cancelled() const { return job.cancel && job.cancel->load(std::memory_order_acquire); }
 
-  // The brute-force count of the test board's solutions, over the relations
-  // in Greater/Less mode.
+  // Whether the test board has one solution, by the exact counter (over the
+  // relations in Greater/Less mode).
   bool Unique(const int16_t* test) const {
     const CLogicalSolver& s = g_generatorSolver;
     return CountSolutions(test, s.glRelation, s.glFlag, gl, 2, nullptr) == 1;
@@ -466,8 +466,7 @@ bool Search::Rate(const int16_t* test, int clues, bool boardFilled, int p, Ratin
   // only where they fill its board, and there as soon as they fill the
   // position's cells again.
   int cells[4];
-  const int removed = PositionCells(symmetry, p, cells);
-  if (quick && boardFilled && FirstStepsRefill(test, cells, removed)) {
+  if (quick && boardFilled && FirstStepsRefill(test, cells, PositionCells(symmetry, p, cells))) {
     *facts = RatingFacts{};
     facts->filled = true;
     facts->candidate = true;
