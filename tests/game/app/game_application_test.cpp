@@ -15,6 +15,7 @@
 #include "platform/os/registry.h"
 #include "tessel/ui/core/application.h"
 #include "tests/game/app/app_fixture.h"
+#include "tests/platform/os/temp_folder.h"
 
 namespace apptest {
 namespace {
@@ -48,7 +49,15 @@ TEST_F(GameApplicationTest, StartUpDeletesTheOlderKeysAndTheLeftoverPictureAndRe
   MakeKey(u"SOFTWARE\\Quillbrook\\Ravelock", nullptr);
   MakeKey(u"SOFTWARE\\Quillbrook\\Lattisphere!", nullptr);
   MakeKey(u"SOFTWARE\\Quillbrook\\Lattisphere", u"HTML");
-  const std::filesystem::path leftover = std::filesystem::path(LS_BIN_DIR) / "image001_sm.jpg";
+  // A program folder of its own, holding the build's packages: every other
+  // start of the program deletes the picture from the build's folder, and the
+  // tests run side by side.
+  const platform::testing::TempFolder program;
+  for (const auto& entry : std::filesystem::directory_iterator(LS_BIN_DIR))
+    if (entry.path().extension() == ".vfs")
+      std::filesystem::create_symlink(entry.path(), program.path() / entry.path().filename());
+  platform::SetProgramFolderForTesting(program.path().string());
+  const std::filesystem::path leftover = program.path() / "image001_sm.jpg";
   std::ofstream(leftover) << "old";
   ASSERT_TRUE(std::filesystem::exists(leftover));
 
@@ -62,7 +71,8 @@ TEST_F(GameApplicationTest, StartUpDeletesTheOlderKeysAndTheLeftoverPictureAndRe
   harness_->StepFrames(2);
   EXPECT_EQ(g_frameRate.current, 30);
   EXPECT_EQ(g_framePeriod, 33);
-  std::filesystem::remove(leftover);
+  // Down before its program folder goes.
+  Stop();
 }
 
 TEST_F(GameApplicationTest, WithoutTheHtmlValueTheFlagStaysClearAndTheGamesKeyAndDefaultsAreStored) {
